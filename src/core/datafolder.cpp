@@ -1,0 +1,152 @@
+#include "datafolder.h"
+
+#include "data/enhtable.h"
+#include "data/schema.h"
+#include "data/vareloerror.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace varelo::DataFolder {
+
+namespace {
+
+const QStringList SubFolders = {QStringLiteral("Backup"), QStringLiteral("Senaria"), QStringLiteral("Attachments")};
+
+void MakeFolder(const QDir& dir, const QString& name)
+{
+    if (!dir.mkpath(name))
+        throw VareloError(QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου \"%1\"").arg(dir.filePath(name)));
+}
+
+void AddInitialCompany(TEnhDatabase* db)
+{
+    auto companies = db->NewTable(QStringLiteral("COMPANIS"), true);
+    if (companies->FindKey({32767}))
+        return;
+    companies->Append();
+    companies->FieldByName(QStringLiteral("CD"))->SetValue(32767);
+    companies->FieldByName(QStringLiteral("DESCR"))->SetValue(QStringLiteral("Αρχική Εταιρία"));
+    companies->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
+    companies->Post();
+}
+
+} // namespace
+
+QString DatabaseFileName() { return QStringLiteral("Varelo.sqlite"); }
+QString ConnectionFileName() { return QStringLiteral("Varelo.connection"); }
+
+QString DefaultFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Varelo/Data"));
+}
+
+bool HasDatabase(const QString& folder)
+{
+    const QDir dir(folder);
+    return QFileInfo::exists(dir.filePath(DatabaseFileName())) || QFileInfo::exists(dir.filePath(ConnectionFileName()));
+}
+
+TConnectionInfo ConnectionFor(const QString& folder)
+{
+    const QFileInfo fi(folder);
+    if (!fi.exists())
+        throw VareloError(QStringLiteral("Ο φάκελος δεδομένων \"%1\" δεν υπάρχει").arg(folder));
+    if (!fi.isDir())
+        throw VareloError(QStringLiteral("Το \"%1\" δεν είναι φάκελος").arg(folder));
+    const QDir dir(folder);
+    TConnectionInfo info;
+    if (QFileInfo::exists(dir.filePath(ConnectionFileName()))) {
+        QSettings s(dir.filePath(ConnectionFileName()), QSettings::IniFormat);
+        if (s.status() != QSettings::NoError)
+            throw VareloError(QStringLiteral("Το αρχείο \"%1\" δεν διαβάζεται").arg(dir.filePath(ConnectionFileName())));
+        info.engine = TEngine::PostgreSQL;
+        info.host = s.value(QStringLiteral("Connection/host")).toString();
+        info.port = s.value(QStringLiteral("Connection/port"), 5432).toInt();
+        info.database = s.value(QStringLiteral("Connection/database")).toString();
+        info.user = s.value(QStringLiteral("Connection/user")).toString();
+        if (info.database.isEmpty())
+            throw VareloError(QStringLiteral("Το αρχείο \"%1\" δεν ορίζει βάση δεδομένων (database)")
+                                  .arg(dir.filePath(ConnectionFileName())));
+        return info;
+    }
+    const QString file = dir.filePath(DatabaseFileName());
+    if (!QFileInfo::exists(file))
+        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" δεν περιέχει δεδομένα της εφαρμογής").arg(folder));
+    info.engine = TEngine::SQLite;
+    info.file = file;
+    return info;
+}
+
+void Create(const QString& folder, const TConnectionInfo* server)
+{
+    if (HasDatabase(folder))
+        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" περιέχει ήδη δεδομένα").arg(folder));
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw VareloError(QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου \"%1\"").arg(folder));
+    const QFileInfo fi(folder);
+    if (!fi.isWritable())
+        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" δεν επιτρέπει εγγραφή").arg(folder));
+    for (const QString& sub : SubFolders)
+        MakeFolder(dir, sub);
+
+    TConnectionInfo info;
+    if (server) {
+        info = *server;
+        info.engine = TEngine::PostgreSQL;
+        // Create the server database when it does not exist yet.
+        TEnhDatabase probe(QStringLiteral("probe"));
+        try {
+            probe.Open(info);
+        } catch (const VareloError&) {
+            TConnectionInfo admin = info;
+            admin.database = QStringLiteral("postgres");
+            TEnhDatabase adminDb(QStringLiteral("admin"));
+            adminDb.Open(admin);
+            QString name = info.database;
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            adminDb.Exec(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8'").arg(name));
+        }
+    } else {
+        info.engine = TEngine::SQLite;
+        info.file = dir.filePath(DatabaseFileName());
+    }
+
+    TEnhDatabase db(QStringLiteral("create"));
+    db.SetAliasPath(dir.absolutePath());
+    db.Open(info);
+    UpgradeSchema(&db);
+    AddInitialCompany(&db);
+    db.Close();
+
+    if (server) {
+        QSettings s(dir.filePath(ConnectionFileName()), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Connection/engine"), QStringLiteral("postgresql"));
+        s.setValue(QStringLiteral("Connection/host"), info.host);
+        s.setValue(QStringLiteral("Connection/port"), info.port);
+        s.setValue(QStringLiteral("Connection/database"), info.database);
+        s.setValue(QStringLiteral("Connection/user"), info.user);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            throw VareloError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου \"%1\"").arg(s.fileName()));
+    }
+}
+
+void Open(TEnhDatabase* db, const QString& folder, const QString& password)
+{
+    TConnectionInfo info = ConnectionFor(folder);
+    info.password = password;
+    db->SetAliasPath(QDir(folder).absolutePath());
+    db->Open(info);
+    QDir dir(folder);
+    for (const QString& sub : SubFolders)
+        dir.mkpath(sub);
+    UpgradeSchema(db);
+}
+
+} // namespace varelo::DataFolder

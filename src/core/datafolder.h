@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/enhdatabase.h"
+
+#include <QString>
+
+namespace varelo {
+
+// The data folder: the database (the file "Varelo.sqlite", or the file
+// "Varelo.connection" naming a PostgreSQL server) and beside it the folders
+// "Backup", "Senaria" and "Attachments".
+namespace DataFolder {
+
+QString DatabaseFileName();   // "Varelo.sqlite"
+QString ConnectionFileName(); // "Varelo.connection"
+
+// The folder used when neither the command line nor the settings name one.
+QString DefaultFolder();
+// True when the folder holds a database of the program.
+bool HasDatabase(const QString& folder);
+// How to reach the folder's database; throws a Greek message when the folder
+// is missing or holds no database.
+TConnectionInfo ConnectionFor(const QString& folder);
+// Creates the folder with its sub-folders and a new database (SQLite, or the
+// server database that `server` names, created there when missing), with the
+// initial company. Refuses a folder that already holds a database.
+void Create(const QString& folder, const TConnectionInfo* server = nullptr);
+// Opens the folder's database on `db` and brings its schema up to date.
+void Open(TEnhDatabase* db, const QString& folder, const QString& password = {});
+
+} // namespace DataFolder
+
+} // namespace varelo

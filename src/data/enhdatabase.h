@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include <QSqlQuery>
+
+namespace varelo {
+
+class TCustomAutoIncrement;
+class TEnhQuery;
+class TEnhTable;
+struct TFieldDef;
+
+enum class TEngine { SQLite, PostgreSQL };
+
+// Where a database lives: an SQLite file, or a PostgreSQL server. The password
+// of a server is never stored with the rest; it comes from the usual PostgreSQL
+// means (a password file, PGPASSWORD) or is asked for and kept in memory only.
+struct TConnectionInfo {
+    TEngine engine = TEngine::SQLite;
+    QString file; // SQLite
+    QString host; // PostgreSQL: name, address, or a Unix-socket folder
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    bool readOnly = false;
+};
+
+// A lock held on one record for as long as the object lives; other programs
+// that ask for the same record wait or fail. Released on destruction.
+class TRecordLock {
+public:
+    virtual ~TRecordLock() = default;
+};
+
+// A connection to the program's database, on SQLite or PostgreSQL.
+class TEnhDatabase : public QObject {
+    Q_OBJECT
+public:
+    explicit TEnhDatabase(const QString& databaseName = QStringLiteral("dbMain"), QObject* parent = nullptr);
+    ~TEnhDatabase() override;
+
+    void Open(const TConnectionInfo& info); // throws VareloError with a Greek message
+    void Close();
+    bool Connected() const;
+
+    TEngine Engine() const { return m_info.engine; }
+    const TConnectionInfo& Info() const { return m_info; }
+    QString DatabaseName() const { return m_name; }
+    QString DriverName() const;
+    // The data folder the database belongs to (empty when unknown).
+    QString AliasPath() const { return m_aliasPath; }
+    void SetAliasPath(const QString& path) { m_aliasPath = path; }
+
+    QSqlDatabase& Sql() { return m_db; }
+
+    // SQL-identifier of a table or field name as written in the catalogue:
+    // quoted, so that reserved words work, and folded to the engine's case, so
+    // that every capitalisation reaches the same object.
+    QString Ident(const QString& name) const;
+    // The column type of a field in CREATE TABLE.
+    QString ColumnType(const TFieldDef& field) const;
+
+    // Runs one statement with bound values; throws VareloError on failure.
+    QSqlQuery Exec(const QString& sql, const QVariantList& params = {});
+    QVariant Scalar(const QString& sql, const QVariantList& params = {});
+    bool TableExists(const QString& tableName);
+    QStringList TableNames();
+
+    // Transactions nest: only the outermost one reaches the engine. On SQLite a
+    // transaction takes the write lock at once (BEGIN IMMEDIATE), so that it
+    // never fails half-way for a lock another program took meanwhile.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_txDepth > 0; }
+
+    TCustomAutoIncrement* NumberingProvider();
+
+    std::unique_ptr<TEnhQuery> NewQuery();
+    std::unique_ptr<TEnhTable> NewTable(const QString& tableName, bool open);
+
+    // Locks the record (table, key) against other programs; waits up to
+    // waitMs milliseconds, then throws "Η εγγραφή χρησιμοποιείται από άλλο χρήστη".
+    std::unique_ptr<TRecordLock> LockRecord(const QString& tableName, const QVariantList& key, int waitMs = 0);
+
+private:
+    QString m_name;
+    QString m_connectionName;
+    QString m_aliasPath;
+    TConnectionInfo m_info;
+    QSqlDatabase m_db;
+    int m_txDepth = 0;
+    bool m_txFailed = false;
+    std::unique_ptr<TCustomAutoIncrement> m_numbering;
+};
+
+// Runs a block in one transaction: rolled back unless Commit() was reached.
+class TTransaction {
+public:
+    explicit TTransaction(TEnhDatabase* db) : m_db(db) { m_db->StartTransaction(); }
+    ~TTransaction();
+    void Commit();
+
+private:
+    TEnhDatabase* m_db;
+    bool m_done = false;
+};
+
+} // namespace varelo

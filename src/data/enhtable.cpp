@@ -1,0 +1,655 @@
+#include "enhtable.h"
+
+#include "enhdatabase.h"
+#include "oldrecord.h"
+#include "tabledef.h"
+#include "vareloerror.h"
+
+#include <QSqlQuery>
+
+namespace varelo {
+
+namespace {
+
+constexpr int MaxCachedPages = 64;
+const QChar HighestChar(0xFFFF); // sorts after every character on both engines
+
+} // namespace
+
+TEnhTable::TEnhTable(TEnhDatabase* db, QObject* parent) : TEnhDataSet(db, parent) {}
+
+TEnhTable::~TEnhTable()
+{
+    if (IsEditing())
+        Cancel();
+    Close();
+}
+
+void TEnhTable::SetTableName(const QString& name)
+{
+    if (Active())
+        throw VareloError(QStringLiteral("Ο πίνακας πρέπει να είναι κλειστός"));
+    m_def = &TCatalogue::Instance().Get(name);
+    m_tableName = m_def->name;
+}
+
+const TTableDef& TEnhTable::Definition() const
+{
+    if (!m_def)
+        throw VareloError(QStringLiteral("Δεν έχει οριστεί πίνακας"));
+    return *m_def;
+}
+
+QString TEnhTable::IndexFieldNames() const { return m_indexName.isEmpty() ? m_indexFields.join(QLatin1Char(';')) : QString(); }
+
+void TEnhTable::SetIndexName(const QString& name)
+{
+    if (!name.isEmpty() && !Definition().Index(name))
+        throw VareloError(QStringLiteral("Ο πίνακας %1 δεν έχει ευρετήριο %2").arg(m_tableName, name));
+    m_indexName = name;
+    m_indexFields.clear();
+    if (Active()) {
+        BuildOrder();
+        Reposition();
+    }
+}
+
+void TEnhTable::SetIndexFieldNames(const QString& names)
+{
+    m_indexName.clear();
+    m_indexFields = names.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& f : m_indexFields)
+        f = f.trimmed();
+    if (Active()) {
+        BuildOrder();
+        Reposition();
+    }
+}
+
+void TEnhTable::BuildOrder()
+{
+    const TTableDef& def = Definition();
+    m_order.clear();
+    QStringList names;
+    bool descending = false;
+    if (!m_indexName.isEmpty()) {
+        const TIndexDef* idx = def.Index(m_indexName);
+        names = idx->fields;
+        descending = idx->descending;
+    } else if (!m_indexFields.isEmpty()) {
+        names = m_indexFields;
+    } else {
+        names = def.primaryKey;
+    }
+    auto add = [&](const QString& n, bool desc) {
+        TField* f = FieldByName(n);
+        for (const OrderField& o : m_order)
+            if (o.field == f->Index())
+                return;
+        const TFieldDef* fd = def.Field(n);
+        m_order.append({f->Index(), desc, !(fd->required || def.IsKeyField(n))});
+    };
+    for (const QString& n : names)
+        add(n, descending);
+    // The primary key makes the order total, which paging by key needs.
+    for (const QString& n : def.primaryKey)
+        add(n, false);
+}
+
+void TEnhTable::Reposition()
+{
+    DoInvalidate();
+    const int pos = RecNo() >= 0 ? DoPositionOf(ActiveBuffer()) : 0;
+    ReloadCurrent(std::max(pos, 0));
+    NotifyRowsChanged();
+}
+
+void TEnhTable::SetRange(const QVariantList& start, const QVariantList& end)
+{
+    CheckBrowseMode();
+    m_rangeStart = start;
+    m_rangeEnd = end;
+    m_rangeOn = true;
+    if (Active()) {
+        DoInvalidate();
+        ReloadCurrent(0);
+        NotifyRowsChanged();
+    }
+}
+
+void TEnhTable::CancelRange()
+{
+    if (!m_rangeOn)
+        return;
+    m_rangeOn = false;
+    m_rangeStart.clear();
+    m_rangeEnd.clear();
+    if (Active())
+        Reposition();
+}
+
+void TEnhTable::SetFilter(const QString& condition, const QVariantList& values)
+{
+    CheckBrowseMode();
+    m_filter = condition.trimmed();
+    m_filterParams = values;
+    if (Active()) {
+        DoInvalidate();
+        ReloadCurrent(0);
+        NotifyRowsChanged();
+    }
+}
+
+void TEnhTable::SetMasterSource(TEnhDataSet* master, const QString& masterFields)
+{
+    if (m_master)
+        disconnect(m_masterConnection);
+    m_master = master;
+    m_masterFields = masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    m_masterValues.clear();
+    if (m_master) {
+        m_masterConnection = connect(m_master, &TEnhDataSet::currentChanged, this, [this] {
+            if (!Active())
+                return;
+            const QVariantList before = m_masterValues;
+            ApplyMasterValues();
+            if (before == m_masterValues)
+                return;
+            CheckBrowseMode();
+            DoInvalidate();
+            ReloadCurrent(0);
+            NotifyRowsChanged();
+            if (AfterScroll)
+                AfterScroll(this);
+        });
+    }
+    if (Active()) {
+        ApplyMasterValues();
+        DoInvalidate();
+        ReloadCurrent(0);
+        NotifyRowsChanged();
+    }
+}
+
+void TEnhTable::ApplyMasterValues()
+{
+    m_masterValues.clear();
+    if (!m_master || !m_master->Active())
+        return;
+    for (const QString& f : m_masterFields)
+        m_masterValues << (m_master->RecordCount() > 0 || m_master->IsEditing() ? m_master->FieldByName(f)->Value()
+                                                                                   : QVariant());
+}
+
+bool TEnhTable::FindKey(const QVariantList& values)
+{
+    QStringList names;
+    for (int i = 0; i < values.size() && i < m_order.size(); ++i)
+        names << Fields(m_order[i].field)->FieldName();
+    return Locate(names.join(QLatin1Char(';')), values);
+}
+
+void TEnhTable::FindNearest(const QVariantList& values)
+{
+    CheckActive();
+    CheckBrowseMode();
+    // The first row at or after the values in index order.
+    QVariantList probe(DataFieldCount());
+    const int n = std::min<int>(values.size(), m_order.size());
+    for (int i = 0; i < n; ++i)
+        probe[m_order[i].field] = Fields(m_order[i].field)->Convert(values[i]);
+    QVariantList params;
+    QStringList conds;
+    // Rows strictly before the probe on its leading fields.
+    for (int i = 0; i < n; ++i) {
+        QStringList eq;
+        QVariantList eqParams;
+        for (int j = 0; j < i; ++j) {
+            const QVariant& v = probe[m_order[j].field];
+            eq << (v.isNull() ? QStringLiteral("%1 IS NULL").arg(Database()->Ident(Fields(m_order[j].field)->FieldName()))
+                              : QStringLiteral("%1 = ?").arg(Database()->Ident(Fields(m_order[j].field)->FieldName())));
+            if (!v.isNull())
+                eqParams << v;
+        }
+        const OrderField& o = m_order[i];
+        const QString col = Database()->Ident(Fields(o.field)->FieldName());
+        const QVariant& v = probe[o.field];
+        QString before;
+        if (!o.descending)
+            before = v.isNull() ? QString() : (o.nullable ? QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(col) : QStringLiteral("%1 < ?").arg(col));
+        else
+            before = v.isNull() ? QStringLiteral("%1 IS NOT NULL").arg(col) : QStringLiteral("%1 > ?").arg(col);
+        if (before.isEmpty())
+            continue;
+        eq << before;
+        if (!v.isNull() && before.contains(QLatin1Char('?')))
+            eqParams << v;
+        conds << QLatin1Char('(') + eq.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        params << eqParams;
+    }
+    const int pos = conds.isEmpty() ? 0 : CountWhere(conds.join(QStringLiteral(" OR ")), params);
+    MoveTo(pos);
+}
+
+TOldRecord* TEnhTable::OldRecord()
+{
+    if (!m_oldRecord)
+        m_oldRecord = std::make_unique<TOldRecord>(this);
+    return m_oldRecord.get();
+}
+
+TEnhTable* TEnhTable::CloneTable()
+{
+    auto* clone = new TEnhTable(Database(), this);
+    clone->SetTableName(m_tableName);
+    if (!m_indexName.isEmpty())
+        clone->SetIndexName(m_indexName);
+    else
+        clone->SetIndexFieldNames(m_indexFields.join(QLatin1Char(';')));
+    clone->Open();
+    return clone;
+}
+
+// ---------------------------------------------------------------- SQL
+
+QString TEnhTable::SelectList() const
+{
+    QStringList cols;
+    for (int i = 0; i < DataFieldCount(); ++i)
+        cols << Database()->Ident(Fields(i)->FieldName());
+    return cols.join(QStringLiteral(", "));
+}
+
+QString TEnhTable::WhereClause(QVariantList& params) const
+{
+    QStringList conds;
+    TEnhDatabase* db = Database();
+    if (m_rangeOn) {
+        for (int i = 0; i < m_order.size(); ++i) {
+            const OrderField& o = m_order[i];
+            const QString col = db->Ident(Fields(o.field)->FieldName());
+            const QVariant s = i < m_rangeStart.size() ? Fields(o.field)->Convert(m_rangeStart[i]) : QVariant();
+            const QVariant e = i < m_rangeEnd.size() ? Fields(o.field)->Convert(m_rangeEnd[i]) : QVariant();
+            if (!s.isNull()) {
+                conds << QStringLiteral("%1 %2 ?").arg(col, o.descending ? QStringLiteral("<=") : QStringLiteral(">="));
+                params << s;
+            }
+            if (!e.isNull()) {
+                conds << QStringLiteral("%1 %2 ?").arg(col, o.descending ? QStringLiteral(">=") : QStringLiteral("<="));
+                params << e;
+            }
+        }
+    }
+    if (m_master) {
+        for (int i = 0; i < m_masterValues.size() && i < m_order.size(); ++i) {
+            const QString col = db->Ident(Fields(m_order[i].field)->FieldName());
+            const QVariant v = m_masterValues[i];
+            if (v.isNull()) {
+                conds << QStringLiteral("%1 IS NULL").arg(col);
+            } else {
+                conds << QStringLiteral("%1 = ?").arg(col);
+                params << Fields(m_order[i].field)->Convert(v);
+            }
+        }
+    }
+    if (!m_filter.isEmpty()) {
+        conds << QLatin1Char('(') + m_filter + QLatin1Char(')');
+        params << m_filterParams;
+    }
+    return conds.join(QStringLiteral(" AND "));
+}
+
+QString TEnhTable::OrderBy(bool reverse) const
+{
+    QStringList parts;
+    for (const OrderField& o : m_order) {
+        const bool desc = o.descending != reverse;
+        QString p = Database()->Ident(Fields(o.field)->FieldName()) + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        // Empty values first in ascending order, on both engines alike
+        // (SQLite's own default; PostgreSQL needs telling).
+        if (o.nullable && Database()->Engine() == TEngine::PostgreSQL)
+            p += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        parts << p;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString TEnhTable::Beyond(const QVariantList& row, bool after, bool orEqual, QVariantList& params) const
+{
+    TEnhDatabase* db = Database();
+    QStringList terms;
+    QStringList eqSoFar;
+    QVariantList eqParams;
+    for (int i = 0; i < m_order.size(); ++i) {
+        const OrderField& o = m_order[i];
+        const QString col = db->Ident(Fields(o.field)->FieldName());
+        const QVariant v = row.value(o.field);
+        // "Later" in the order of this field: ascending with empty values
+        // first, or descending with empty values last.
+        const bool greater = after != o.descending;
+        QString step;
+        QVariantList stepParams;
+        if (greater) {
+            if (v.isNull())
+                step = o.nullable ? QStringLiteral("%1 IS NOT NULL").arg(col) : QString();
+            else {
+                step = QStringLiteral("%1 > ?").arg(col);
+                stepParams << v;
+            }
+            if (v.isNull() && !o.nullable)
+                step.clear();
+        } else {
+            if (v.isNull())
+                step.clear(); // nothing sorts below an empty value
+            else {
+                step = o.nullable ? QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(col) : QStringLiteral("%1 < ?").arg(col);
+                stepParams << v;
+            }
+        }
+        if (!step.isEmpty()) {
+            QStringList t = eqSoFar;
+            t << step;
+            terms << QLatin1Char('(') + t.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            params << eqParams << stepParams;
+        }
+        if (v.isNull()) {
+            eqSoFar << QStringLiteral("%1 IS NULL").arg(col);
+        } else {
+            eqSoFar << QStringLiteral("%1 = ?").arg(col);
+            eqParams << v;
+        }
+    }
+    if (orEqual) {
+        terms << QLatin1Char('(') + eqSoFar.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        params << eqParams;
+    }
+    if (terms.isEmpty())
+        return QStringLiteral("1 = 0");
+    QString cond = QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    // A plain bound on the first field lets the engine start from the index.
+    const OrderField& first = m_order.first();
+    const QVariant v = row.value(first.field);
+    if (!v.isNull()) {
+        const bool greater = after != first.descending;
+        const QString col = db->Ident(Fields(first.field)->FieldName());
+        if (greater) {
+            cond = QStringLiteral("%1 >= ? AND ").arg(col) + cond;
+            params.prepend(v);
+        } else if (!first.nullable) {
+            cond = QStringLiteral("%1 <= ? AND ").arg(col) + cond;
+            params.prepend(v);
+        }
+    }
+    return cond;
+}
+
+QList<QVariantList> TEnhTable::Select(const QString& extraCondition, const QVariantList& extraParams, bool reverse,
+                                      int limit, int offset)
+{
+    QVariantList params;
+    QString where = WhereClause(params);
+    if (!extraCondition.isEmpty()) {
+        where = where.isEmpty() ? extraCondition : where + QStringLiteral(" AND (") + extraCondition + QLatin1Char(')');
+        params << extraParams;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(SelectList(), Database()->Ident(m_tableName));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + OrderBy(reverse);
+    sql += QStringLiteral(" LIMIT %1").arg(limit);
+    if (offset > 0)
+        sql += QStringLiteral(" OFFSET %1").arg(offset);
+    QSqlQuery q = Database()->Exec(sql, params);
+    QList<QVariantList> rows;
+    const int n = DataFieldCount();
+    while (q.next()) {
+        QVariantList row(n);
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            const TFieldType t = Fields(i)->DataType();
+            row[i] = (v.isNull() || t == TFieldType::String || t == TFieldType::Memo) ? (v.isNull() ? QVariant() : v)
+                                                                                       : Fields(i)->Convert(v);
+        }
+        rows.append(row);
+    }
+    if (reverse)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+int TEnhTable::CountWhere(const QString& extraCondition, const QVariantList& extraParams)
+{
+    QVariantList params;
+    QString where = WhereClause(params);
+    if (!extraCondition.isEmpty()) {
+        where = where.isEmpty() ? extraCondition : where + QStringLiteral(" AND (") + extraCondition + QLatin1Char(')');
+        params << extraParams;
+    }
+    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(Database()->Ident(m_tableName));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return Database()->Scalar(sql, params).toInt();
+}
+
+QVariantList TEnhTable::KeyOf(const QVariantList& row) const
+{
+    QVariantList key;
+    for (const QString& k : Definition().primaryKey)
+        key << row.value(FieldByName(k)->Index());
+    return key;
+}
+
+// ---------------------------------------------------------------- provider
+
+void TEnhTable::DoOpen()
+{
+    const TTableDef& def = Definition();
+    if (!Database() || !Database()->Connected())
+        throw VareloError(QStringLiteral("Η βάση δεδομένων δεν είναι ανοιχτή"));
+    if (!Database()->TableExists(def.name))
+        throw VareloError(QStringLiteral("Ο πίνακας %1 δεν υπάρχει στα δεδομένα").arg(def.name));
+    for (const TFieldDef& f : def.fields)
+        DefineField(f);
+    BuildOrder();
+    ApplyMasterValues();
+    DoInvalidate();
+}
+
+void TEnhTable::DoClose()
+{
+    m_lock.reset();
+    DoInvalidate();
+}
+
+void TEnhTable::DoInvalidate()
+{
+    m_pages.clear();
+    m_pageUse.clear();
+    m_count = -1;
+}
+
+int TEnhTable::DoCount()
+{
+    if (m_count < 0)
+        m_count = CountWhere({}, {});
+    return m_count;
+}
+
+bool TEnhTable::DoFetch(int position, QVariantList& row)
+{
+    if (position < 0)
+        return false;
+    const int page = position / PageSize;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        QList<QVariantList> rows;
+        auto prev = m_pages.constFind(page - 1);
+        auto next = m_pages.constFind(page + 1);
+        if (prev != m_pages.cend() && prev->size() == PageSize) {
+            QVariantList params;
+            const QString cond = Beyond(prev->last(), true, false, params);
+            rows = Select(cond, params, false, PageSize, 0);
+        } else if (next != m_pages.cend() && !next->isEmpty()) {
+            QVariantList params;
+            const QString cond = Beyond(next->first(), false, false, params);
+            rows = Select(cond, params, true, PageSize, 0);
+        } else {
+            rows = Select({}, {}, false, PageSize, page * PageSize);
+        }
+        it = m_pages.insert(page, rows);
+        m_pageUse.append(page);
+        while (m_pageUse.size() > MaxCachedPages)
+            m_pages.remove(m_pageUse.takeFirst());
+    } else {
+        m_pageUse.removeOne(page);
+        m_pageUse.append(page);
+    }
+    const int i = position % PageSize;
+    if (i >= it->size())
+        return false;
+    row = it->at(i);
+    return true;
+}
+
+int TEnhTable::DoPositionOf(const QVariantList& row)
+{
+    if (m_order.isEmpty())
+        return -1;
+    // The row must still be among the rows shown.
+    QVariantList params;
+    QStringList eq;
+    for (const QString& k : Definition().primaryKey) {
+        const QVariant v = row.value(FieldByName(k)->Index());
+        if (v.isNull())
+            return -1;
+        eq << QStringLiteral("%1 = ?").arg(Database()->Ident(k));
+        params << v;
+    }
+    const QList<QVariantList> found = Select(eq.join(QStringLiteral(" AND ")), params, false, 1, 0);
+    if (found.isEmpty())
+        return -1;
+    const QVariantList& stored = found.first();
+    QVariantList beforeParams;
+    const QString before = Beyond(stored, false, false, beforeParams);
+    const int pos = CountWhere(before, beforeParams);
+    // Fill the page of that position around the row, by key, without OFFSET.
+    const int page = pos / PageSize;
+    if (!m_pages.contains(page)) {
+        const int lead = pos % PageSize;
+        QList<QVariantList> rows;
+        if (lead > 0) {
+            QVariantList p;
+            rows = Select(Beyond(stored, false, false, p), p, true, lead, 0);
+        }
+        QVariantList p2;
+        rows << Select(Beyond(stored, true, true, p2), p2, false, PageSize - lead, 0);
+        if (rows.size() == PageSize || rows.size() == lead + (DoCount() - pos)) {
+            m_pages.insert(page, rows);
+            m_pageUse.append(page);
+            while (m_pageUse.size() > MaxCachedPages)
+                m_pages.remove(m_pageUse.takeFirst());
+        }
+    }
+    return pos;
+}
+
+int TEnhTable::DoFind(const QList<int>& fields, const QVariantList& values, TLocateOptions options)
+{
+    QStringList conds;
+    QVariantList params;
+    for (int i = 0; i < fields.size(); ++i) {
+        const TField* f = Fields(fields[i]);
+        const QString col = Database()->Ident(f->FieldName());
+        const QVariant& v = values[i];
+        if (v.isNull()) {
+            conds << QStringLiteral("%1 IS NULL").arg(col);
+        } else if (options.partialKey && i == fields.size() - 1 && f->DataType() == TFieldType::String) {
+            // Prefix match by range, so that the folding rule and the index apply.
+            conds << QStringLiteral("%1 >= ? AND %1 < ?").arg(col);
+            params << v << v.toString() + HighestChar;
+        } else {
+            conds << QStringLiteral("%1 = ?").arg(col);
+            params << v;
+        }
+    }
+    const QList<QVariantList> found = Select(conds.join(QStringLiteral(" AND ")), params, false, 1, 0);
+    if (found.isEmpty())
+        return -1;
+    return DoPositionOf(found.first());
+}
+
+void TEnhTable::DoInsertRow(QVariantList& row)
+{
+    const TTableDef& def = Definition();
+    TEnhDatabase* db = Database();
+    QStringList cols, marks;
+    QVariantList params;
+    QString returning;
+    for (int i = 0; i < DataFieldCount(); ++i) {
+        const TField* f = Fields(i);
+        if (f->DataType() == TFieldType::AutoInc && row[i].isNull()) {
+            returning = db->Ident(f->FieldName());
+            continue;
+        }
+        cols << db->Ident(f->FieldName());
+        marks << QStringLiteral("?");
+        params << row[i];
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(db->Ident(def.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!returning.isEmpty())
+        sql += QStringLiteral(" RETURNING ") + returning;
+    QSqlQuery q = db->Exec(sql, params);
+    if (!returning.isEmpty() && q.next()) {
+        for (int i = 0; i < DataFieldCount(); ++i)
+            if (Fields(i)->DataType() == TFieldType::AutoInc && row[i].isNull())
+                row[i] = q.value(0).toInt();
+    }
+}
+
+void TEnhTable::DoUpdateRow(const QVariantList& oldRow, QVariantList& row)
+{
+    TEnhDatabase* db = Database();
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < DataFieldCount(); ++i) {
+        if (oldRow.value(i) == row[i] && oldRow.value(i).isNull() == row[i].isNull())
+            continue;
+        sets << QStringLiteral("%1 = ?").arg(db->Ident(Fields(i)->FieldName()));
+        params << row[i];
+    }
+    if (sets.isEmpty())
+        return;
+    QStringList keys;
+    for (const QString& k : Definition().primaryKey) {
+        keys << QStringLiteral("%1 = ?").arg(db->Ident(k));
+        params << oldRow.value(FieldByName(k)->Index());
+    }
+    QSqlQuery q = db->Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                               .arg(db->Ident(m_tableName), sets.join(QStringLiteral(", ")), keys.join(QStringLiteral(" AND "))),
+                           params);
+    if (q.numRowsAffected() == 0)
+        throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
+}
+
+void TEnhTable::DoDeleteRow(const QVariantList& row)
+{
+    TEnhDatabase* db = Database();
+    QStringList keys;
+    QVariantList params;
+    for (const QString& k : Definition().primaryKey) {
+        keys << QStringLiteral("%1 = ?").arg(db->Ident(k));
+        params << row.value(FieldByName(k)->Index());
+    }
+    db->Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(db->Ident(m_tableName), keys.join(QStringLiteral(" AND "))),
+             params);
+}
+
+void TEnhTable::DoLockRecord(const QVariantList& row)
+{
+    m_lock = Database()->LockRecord(m_tableName, KeyOf(row), 0);
+}
+
+void TEnhTable::DoUnlockRecord() { m_lock.reset(); }
+
+} // namespace varelo

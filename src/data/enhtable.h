@@ -1,0 +1,126 @@
+#pragma once
+
+#include "enhdataset.h"
+
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+
+namespace varelo {
+
+struct TTableDef;
+class TEnhDataSource;
+class TOldRecord;
+class TRecordLock;
+
+// A table of the catalogue, read in the order of one of its indexes. Rows are
+// fetched a page at a time, so that opening a table of a million rows, locating
+// a key and scrolling never reads the whole table.
+class TEnhTable : public TEnhDataSet {
+    Q_OBJECT
+public:
+    explicit TEnhTable(TEnhDatabase* db, QObject* parent = nullptr);
+    ~TEnhTable() override;
+
+    QString TableName() const { return m_tableName; }
+    void SetTableName(const QString& name); // "PRSTRN.DB", "prstrn" ...; only while closed
+    const TTableDef& Definition() const;
+
+    // Order: a named secondary index, or field names "A;B" (empty: primary key).
+    QString IndexName() const { return m_indexName; }
+    void SetIndexName(const QString& name);
+    QString IndexFieldNames() const;
+    void SetIndexFieldNames(const QString& names);
+
+    // Rows whose leading index fields lie between the two value lists (inclusive).
+    void SetRange(const QVariantList& start, const QVariantList& end);
+    void CancelRange();
+    // An SQL condition on this table's fields, with its values bound to "?".
+    // The condition's text comes from the program, never from input.
+    void SetFilter(const QString& condition, const QVariantList& values = {});
+    void ClearFilter() { SetFilter({}); }
+
+    // Detail of a master dataset: shows the rows whose leading index fields
+    // equal the master's fields (names "A;B"), following the master's record.
+    void SetMasterSource(TEnhDataSet* master, const QString& masterFields);
+
+    // Locate by the current index's leading fields.
+    bool FindKey(const QVariantList& values);
+    void FindNearest(const QVariantList& values);
+
+    // Whether the table is kept on disk at once after every post and delete.
+    // Every write is committed at once on both engines, so this only records
+    // the choice.
+    bool SafeWrite() const { return m_safeWrite; }
+    void SetSafeWrite(bool on) { m_safeWrite = on; }
+
+    // Kept with the table's definition; no behaviour.
+    QString Neutral() const { return m_neutral; }
+    void SetNeutral(const QString& field) { m_neutral = field; }
+
+    TOldRecord* OldRecord();
+    // A second opened view of the same table in the same order, for duplicate
+    // checks that must not move this table's record. Owned by this table.
+    TEnhTable* CloneTable();
+
+    QString CounterTableName() const override { return m_tableName; }
+
+protected:
+    void DoOpen() override;
+    void DoClose() override;
+    int DoCount() override;
+    bool DoFetch(int position, QVariantList& row) override;
+    void DoInsertRow(QVariantList& row) override;
+    void DoUpdateRow(const QVariantList& oldRow, QVariantList& row) override;
+    void DoDeleteRow(const QVariantList& row) override;
+    int DoFind(const QList<int>& fields, const QVariantList& values, TLocateOptions options) override;
+    int DoPositionOf(const QVariantList& row) override;
+    void DoLockRecord(const QVariantList& row) override;
+    void DoUnlockRecord() override;
+    void DoInvalidate() override;
+
+private:
+    struct OrderField {
+        int field;
+        bool descending;
+        bool nullable;
+    };
+    void BuildOrder();
+    QString SelectList() const;
+    QString WhereClause(QVariantList& params) const; // range, filter, master link
+    QString OrderBy(bool reverse) const;
+    // Condition "row comes before/after the given row in the current order".
+    QString Beyond(const QVariantList& row, bool after, bool orEqual, QVariantList& params) const;
+    QList<QVariantList> Select(const QString& extraCondition, const QVariantList& extraParams, bool reverse,
+                               int limit, int offset);
+    int CountWhere(const QString& extraCondition, const QVariantList& extraParams);
+    void ApplyMasterValues();
+    void Reposition();
+    QVariantList KeyOf(const QVariantList& row) const;
+
+    QString m_tableName;
+    const TTableDef* m_def = nullptr;
+    QString m_indexName;
+    QStringList m_indexFields;
+    QList<OrderField> m_order;
+    QVariantList m_rangeStart, m_rangeEnd;
+    bool m_rangeOn = false;
+    QString m_filter;
+    QVariantList m_filterParams;
+    QPointer<TEnhDataSet> m_master;
+    QStringList m_masterFields;
+    QVariantList m_masterValues;
+    QMetaObject::Connection m_masterConnection;
+    bool m_safeWrite = true;
+    QString m_neutral;
+    std::unique_ptr<TOldRecord> m_oldRecord;
+    std::unique_ptr<TRecordLock> m_lock;
+
+    // Page cache: rows by page number, at most a few dozen pages.
+    static constexpr int PageSize = 100;
+    QHash<int, QList<QVariantList>> m_pages;
+    QList<int> m_pageUse;
+    int m_count = -1;
+};
+
+} // namespace varelo

@@ -1,0 +1,165 @@
+#include "schema.h"
+
+#include "enhdatabase.h"
+#include "tabledef.h"
+#include "vareloerror.h"
+
+#include <QSqlQuery>
+#include <functional>
+
+namespace varelo {
+
+namespace {
+
+const QString VersionTable = QStringLiteral("VARELO_SCHEMA");
+
+// Migration n brings a database from version n-1 to n. Version 1 is the
+// catalogue as first created, which UpgradeSchema makes directly.
+struct Migration {
+    int version;
+    std::function<void(TEnhDatabase*)> apply;
+};
+
+const QList<Migration>& Migrations()
+{
+    static const QList<Migration> list = {
+        {1, [](TEnhDatabase*) {}},
+    };
+    return list;
+}
+
+} // namespace
+
+int SchemaVersion() { return Migrations().isEmpty() ? 0 : Migrations().last().version; }
+
+int StoredSchemaVersion(TEnhDatabase* db)
+{
+    if (!db->TableExists(VersionTable))
+        return 0;
+    return db->Scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(db->Ident(QStringLiteral("Version")), db->Ident(VersionTable)))
+        .toInt();
+}
+
+void PrepareEngine(TEnhDatabase* db)
+{
+    if (db->Engine() != TEngine::PostgreSQL)
+        return;
+    // Case-insensitive, accent-sensitive comparison of Greek and Latin text.
+    db->Exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS varelo_ci "
+                            "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)"));
+}
+
+QString PhysicalIndexName(const TTableDef& def, const QString& indexName)
+{
+    return def.name.toUpper() + QLatin1Char('_') + indexName.toUpper();
+}
+
+void CreateTable(TEnhDatabase* db, const TTableDef& def)
+{
+    PrepareEngine(db);
+    const bool sqlite = db->Engine() == TEngine::SQLite;
+    QStringList cols;
+    bool inlineKey = false;
+    for (const TFieldDef& f : def.fields) {
+        QString col = db->Ident(f.name) + QLatin1Char(' ') + db->ColumnType(f);
+        // An engine-numbered single-field key is SQLite's own row number.
+        if (sqlite && f.type == TFieldType::AutoInc && def.primaryKey.size() == 1 && def.IsKeyField(f.name)) {
+            col = db->Ident(f.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            inlineKey = true;
+        } else if (f.required || def.IsKeyField(f.name)) {
+            col += QStringLiteral(" NOT NULL");
+        }
+        cols << col;
+    }
+    if (!inlineKey && !def.primaryKey.isEmpty()) {
+        QStringList key;
+        for (const QString& k : def.primaryKey)
+            key << db->Ident(k);
+        cols << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
+    }
+    TTransaction tx(db);
+    db->Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(db->Ident(def.name), cols.join(QStringLiteral(", "))));
+    CreateIndexes(db, def);
+    tx.Commit();
+}
+
+void CreateIndexes(TEnhDatabase* db, const TTableDef& def)
+{
+    for (const TIndexDef& idx : def.indexes) {
+        QStringList parts;
+        for (const QString& f : idx.fields) {
+            const TFieldDef* fd = def.Field(f);
+            if (!fd)
+                throw VareloError(QStringLiteral("Το ευρετήριο %1 του πίνακα %2 αναφέρει άγνωστο πεδίο %3")
+                                      .arg(idx.name, def.name, f));
+            const bool nullable = !fd->required && !def.IsKeyField(f);
+            // Empty values sort first, on both engines alike.
+            QString part = db->Ident(f) + (idx.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            // SQLite already sorts them so and takes no NULLS clause in an index.
+            if (nullable && db->Engine() == TEngine::PostgreSQL)
+                part += idx.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+            parts << part;
+        }
+        db->Exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                     .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
+                          db->Ident(PhysicalIndexName(def, idx.name)), db->Ident(def.name),
+                          parts.join(QStringLiteral(", "))));
+    }
+}
+
+void DropIndexes(TEnhDatabase* db, const TTableDef& def)
+{
+    for (const TIndexDef& idx : def.indexes)
+        db->Exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(db->Ident(PhysicalIndexName(def, idx.name))));
+}
+
+void RebuildIndexes(TEnhDatabase* db, const TTableDef& def)
+{
+    TTransaction tx(db);
+    DropIndexes(db, def);
+    CreateIndexes(db, def);
+    tx.Commit();
+}
+
+void UpgradeSchema(TEnhDatabase* db)
+{
+    PrepareEngine(db);
+    int stored = StoredSchemaVersion(db);
+    if (stored > SchemaVersion())
+        throw VareloError(QStringLiteral("Τα δεδομένα έχουν γραφτεί από νεότερη έκδοση της εφαρμογής (έκδοση δομής %1).\n"
+                                         "Χρησιμοποιήστε τη νεότερη έκδοση.")
+                              .arg(stored));
+    if (!db->TableExists(VersionTable)) {
+        TTransaction tx(db);
+        db->Exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL PRIMARY KEY, %3 %4)")
+                     .arg(db->Ident(VersionTable), db->Ident(QStringLiteral("Version")), db->Ident(QStringLiteral("Applied")),
+                          db->Engine() == TEngine::SQLite ? QStringLiteral("TEXT") : QStringLiteral("timestamp")));
+        tx.Commit();
+    }
+    // Tables the catalogue has and the database lacks are created as they
+    // stand now; changes to existing tables come as migrations.
+    for (const TTableDef& def : TCatalogue::Instance().Tables())
+        if (!db->TableExists(def.name))
+            CreateTable(db, def);
+    if (stored == 0) {
+        // A new database is at the current version already.
+        TTransaction tx(db);
+        db->Exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, CURRENT_TIMESTAMP)")
+                     .arg(db->Ident(VersionTable), db->Ident(QStringLiteral("Version")), db->Ident(QStringLiteral("Applied"))),
+                 {SchemaVersion()});
+        tx.Commit();
+        return;
+    }
+    for (const Migration& m : Migrations()) {
+        if (m.version <= stored)
+            continue;
+        TTransaction tx(db);
+        m.apply(db);
+        db->Exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, CURRENT_TIMESTAMP)")
+                     .arg(db->Ident(VersionTable), db->Ident(QStringLiteral("Version")), db->Ident(QStringLiteral("Applied"))),
+                 {m.version});
+        tx.Commit();
+    }
+}
+
+} // namespace varelo

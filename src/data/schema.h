@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace varelo {
+
+class TEnhDatabase;
+struct TTableDef;
+
+// The schema version this program writes; numbered migrations bring older
+// databases up to it.
+int SchemaVersion();
+// The version recorded in a database (0 for a database without one).
+int StoredSchemaVersion(TEnhDatabase* db);
+
+// Creates what the engine needs before any table (the folding collation on
+// PostgreSQL).
+void PrepareEngine(TEnhDatabase* db);
+// Creates a table of the catalogue with its primary key and indexes.
+void CreateTable(TEnhDatabase* db, const TTableDef& def);
+void CreateIndexes(TEnhDatabase* db, const TTableDef& def);
+void DropIndexes(TEnhDatabase* db, const TTableDef& def);
+// Drops and creates the secondary indexes of a table again from the catalogue.
+void RebuildIndexes(TEnhDatabase* db, const TTableDef& def);
+// Creates every missing catalogue table and runs the migrations the database
+// has not had yet, each in its own transaction.
+void UpgradeSchema(TEnhDatabase* db);
+
+// Physical name of a secondary index (index names are unique per database).
+QString PhysicalIndexName(const TTableDef& def, const QString& indexName);
+
+} // namespace varelo

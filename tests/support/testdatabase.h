@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/enhdatabase.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace varelo {
+
+// A fresh database with the whole schema, thrown away afterwards: an SQLite
+// file in a temporary data folder, or, when VARELO_TEST_PG names a server
+// ("host=/tmp/x port=5432 user=postgres"), a new PostgreSQL database on it.
+class TTestDatabase {
+public:
+    TTestDatabase();
+    ~TTestDatabase();
+
+    TEnhDatabase* db() const { return m_db.get(); }
+    QString folder() const { return m_dir.path(); }
+    bool isPostgres() const { return m_info.engine == TEngine::PostgreSQL; }
+    // How to open the same database again (another connection or process).
+    const TConnectionInfo& info() const { return m_info; }
+    // A second, independent connection to the same database.
+    std::unique_ptr<TEnhDatabase> connectAgain(const QString& name = QStringLiteral("second")) const;
+
+    static bool serverConfigured();
+    static TConnectionInfo serverInfo(const QString& database);
+
+private:
+    QTemporaryDir m_dir;
+    TConnectionInfo m_info;
+    std::unique_ptr<TEnhDatabase> m_db;
+};
+
+} // namespace varelo
