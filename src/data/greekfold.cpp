@@ -53,10 +53,15 @@ int Compare16(const char16_t* a, qsizetype na, const char16_t* b, qsizetype nb)
     }
     if (na != nb)
         return na < nb ? -1 : 1;
+    // Same letters: the plain letter sorts before its accented forms.
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t sa = t.secondary[a[i]], sb = t.secondary[b[i]];
-        if (sa != sb)
-            return sa < sb ? -1 : 1;
+        if (sa == sb)
+            continue;
+        const bool accentA = sa != t.primary[a[i]], accentB = sb != t.primary[b[i]];
+        if (accentA != accentB)
+            return accentA ? 1 : -1;
+        return sa < sb ? -1 : 1;
     }
     return 0;
 }

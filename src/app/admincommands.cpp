@@ -1,0 +1,140 @@
+#include "admincommands.h"
+
+#include "core/datafolder.h"
+#include "data/enhdatabase.h"
+#include "data/schema.h"
+#include "data/tabledef.h"
+#include "data/vareloerror.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+namespace varelo {
+
+namespace {
+
+const char* Usage =
+    "Χρήση:\n"
+    "  varelo-admin init ΦΑΚΕΛΟΣ [--server ΔΙΑΚΟΜΙΣΤΗΣ] [--port ΘΥΡΑ] [--database ΒΑΣΗ] [--user ΧΡΗΣΤΗΣ]\n"
+    "      Δημιουργεί νέο φάκελο δεδομένων: με SQLite, ή με βάση σε διακομιστή PostgreSQL όταν δοθεί --server.\n"
+    "      Ο κωδικός του διακομιστή δίνεται με τους συνήθεις τρόπους της PostgreSQL (PGPASSWORD, .pgpass).\n"
+    "  varelo-admin info ΦΑΚΕΛΟΣ\n"
+    "      Δείχνει τη μηχανή, την έκδοση της δομής και το πλήθος εγγραφών κάθε πίνακα.\n";
+
+QString Describe(const TConnectionInfo& info)
+{
+    if (info.engine == TEngine::SQLite)
+        return QStringLiteral("SQLite (%1)").arg(QDir::toNativeSeparators(info.file));
+    return QStringLiteral("PostgreSQL (%1@%2:%3/%4)").arg(info.user, info.host).arg(info.port).arg(info.database);
+}
+
+int Init(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() < 2) {
+        err << Usage;
+        return 2;
+    }
+    const QString folder = QDir(args[1]).absolutePath();
+    TConnectionInfo server;
+    bool useServer = false;
+    server.engine = TEngine::PostgreSQL;
+    server.user = qEnvironmentVariable("USER");
+    server.database = QStringLiteral("varelo");
+    for (int i = 2; i < args.size(); ++i) {
+        const QString opt = args[i];
+        if (i + 1 >= args.size()) {
+            err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
+            return 2;
+        }
+        const QString value = args[++i];
+        if (opt == QLatin1String("--server")) {
+            server.host = value;
+            useServer = true;
+        } else if (opt == QLatin1String("--port")) {
+            bool ok = false;
+            server.port = value.toInt(&ok);
+            if (!ok || server.port <= 0 || server.port > 65535) {
+                err << QStringLiteral("Λάθος θύρα: %1\n").arg(value);
+                return 2;
+            }
+        } else if (opt == QLatin1String("--database")) {
+            server.database = value;
+        } else if (opt == QLatin1String("--user")) {
+            server.user = value;
+        } else {
+            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(opt) << Usage;
+            return 2;
+        }
+    }
+    DataFolder::Create(folder, useServer ? &server : nullptr);
+    out << QStringLiteral("Δημιουργήθηκε ο φάκελος δεδομένων %1\n").arg(QDir::toNativeSeparators(folder));
+    out << QStringLiteral("Μηχανή: %1\n").arg(Describe(DataFolder::ConnectionFor(folder)));
+    return 0;
+}
+
+int Info(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 2) {
+        err << Usage;
+        return 2;
+    }
+    const QString folder = QDir(args[1]).absolutePath();
+    const TConnectionInfo info = DataFolder::ConnectionFor(folder);
+    TEnhDatabase db(QStringLiteral("info"));
+    db.SetAliasPath(folder);
+    TConnectionInfo readOnly = info;
+    readOnly.readOnly = true;
+    db.Open(readOnly);
+    out << QStringLiteral("Φάκελος δεδομένων: %1\n").arg(QDir::toNativeSeparators(folder));
+    out << QStringLiteral("Μηχανή: %1\n").arg(Describe(info));
+    out << QStringLiteral("Έκδοση δομής: %1 (της εφαρμογής: %2)\n").arg(StoredSchemaVersion(&db)).arg(SchemaVersion());
+    out << QStringLiteral("Πίνακες:\n");
+    for (const TTableDef& def : TCatalogue::Instance().Tables()) {
+        QString count;
+        if (db.TableExists(def.name))
+            count = db.Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db.Ident(def.name))).toString();
+        else
+            count = QStringLiteral("λείπει");
+        out << QStringLiteral("  %1 %2\n").arg(def.name, -20).arg(count, 10);
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    try {
+        const QString command = args.value(0);
+        if (command == QLatin1String("init"))
+            return Init(args, out, err);
+        if (command == QLatin1String("info"))
+            return Info(args, out, err);
+        if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
+            out << Usage;
+            return 0;
+        }
+        if (!command.isEmpty())
+            err << QStringLiteral("Άγνωστη εντολή: %1\n").arg(command);
+        err << Usage;
+        return 2;
+    } catch (const VareloError& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+}
+
+int RunAdmin(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Varelo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Varelo"));
+    QTextStream out(stdout), err(stderr);
+    const int code = RunAdminCommand(app.arguments().mid(1), out, err);
+    out.flush();
+    err.flush();
+    return code;
+}
+
+} // namespace varelo

@@ -1,0 +1,3 @@
+#include "app/admincommands.h"
+
+int main(int argc, char* argv[]) { return varelo::RunAdmin(argc, argv); }

@@ -1,0 +1,199 @@
+#include "startup.h"
+
+#include "frmhelp.h"
+#include "frmmain.h"
+
+#include "core/datafolder.h"
+#include "core/dmmain.h"
+#include "core/globaldata.h"
+#include "data/enhtable.h"
+#include "data/vareloerror.h"
+#include "ui/applook.h"
+#include "ui/dialogs.h"
+#include "ui/errorhandler.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace varelo {
+
+namespace {
+
+std::function<void()>& MaintenanceRunner()
+{
+    static std::function<void()> runner;
+    return runner;
+}
+
+// "b" moves the engine's temporary files to a private folder of the program.
+void UsePrivateEngineFolder()
+{
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                               .filePath(QStringLiteral("Stavix32"));
+    if (!QDir().mkpath(folder))
+        throw VareloError(QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου \"%1\"").arg(folder));
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(folder));
+}
+
+void OpenDatabase(TDmMain& dm, const QString& folder)
+{
+    try {
+        DataFolder::Open(dm.dbMain(), folder);
+    } catch (const VareloError& e) {
+        // A server that wants a password not found in the usual places: ask once.
+        if (DataFolder::ConnectionFor(folder).engine != TEngine::PostgreSQL ||
+            !e.message().contains(QLatin1String("password"), Qt::CaseInsensitive))
+            throw;
+        bool ok = false;
+        const QString password = QInputDialog::getText(nullptr, QStringLiteral("Σύνδεση με τον διακομιστή"),
+                                                       QStringLiteral("Κωδικός πρόσβασης στη βάση δεδομένων:"),
+                                                       QLineEdit::Password, {}, &ok);
+        if (!ok)
+            Abort();
+        DataFolder::Open(dm.dbMain(), folder, password);
+    }
+}
+
+// Until users and login exist the program works as a supervisor on the
+// initial company.
+void WorkAsSupervisor(TDmMain& dm, TGlobalData& global)
+{
+    global.UserId = 0;
+    global.Supervisor = true;
+    global.CompanyCode = 32767;
+    auto companies = dm.NewTable(QStringLiteral("COMPANIS"), true);
+    if (!companies->FindKey({32767}))
+        companies->First();
+    if (!companies->IsEmpty()) {
+        global.CompanyCode = companies->FieldByName(QStringLiteral("CD"))->AsInteger();
+        global.CompanyName = companies->FieldByName(QStringLiteral("DESCR"))->AsString();
+    }
+    global.CurrentCompanyOnly = true;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& arguments)
+{
+    TCommandLine line;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString a = arguments[i];
+        if (a == QLatin1String("--data") && i + 1 < arguments.size()) {
+            line.dataFolder = arguments[++i];
+        } else if (a.startsWith(QLatin1String("--data="))) {
+            line.dataFolder = a.mid(7);
+        } else if (a.size() == 2 && (a[0] == QLatin1Char('-') || a[0] == QLatin1Char('/'))) {
+            const QChar s = a[1].toLower();
+            if (s == QLatin1Char('b'))
+                line.privateEngineFolder = true;
+            else if (s == QLatin1Char('m'))
+                line.maintenanceOnly = true;
+            else
+                line.unknown << a;
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            line.unknown << a; // Qt's own options (-platform ...) are taken before this
+        } else {
+            line.unknown << a;
+        }
+    }
+    return line;
+}
+
+QString ChooseDataFolder(const TCommandLine& line, const QSettings& settings)
+{
+    if (!line.dataFolder.isEmpty())
+        return QDir(line.dataFolder).absolutePath();
+    const QString saved = settings.value(QStringLiteral("DataFolder")).toString();
+    if (!saved.isEmpty())
+        return saved;
+    return DataFolder::DefaultFolder();
+}
+
+QString ProgramSettingsFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("Varelo.ini"));
+}
+
+void SetMaintenanceRunner(std::function<void()> runner) { MaintenanceRunner() = std::move(runner); }
+
+std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobalData& global)
+{
+    if (!line.unknown.isEmpty())
+        ShowInfo(nullptr, QStringLiteral("Άγνωστες παράμετροι γραμμής εντολών: %1").arg(line.unknown.join(QLatin1Char(' '))));
+    if (line.privateEngineFolder)
+        UsePrivateEngineFolder();
+
+    QSettings settings(ProgramSettingsFile(), QSettings::IniFormat);
+    const QString folder = ChooseDataFolder(line, settings);
+    // A new folder is made where the user asked for one or at the default
+    // place; a remembered folder that has gone is reported, not made again empty.
+    const bool remembered = line.dataFolder.isEmpty() && !settings.value(QStringLiteral("DataFolder")).toString().isEmpty();
+    if (!DataFolder::HasDatabase(folder)) {
+        if (remembered)
+            throw VareloError(QStringLiteral("Ο φάκελος δεδομένων \"%1\" δεν περιέχει δεδομένα της εφαρμογής.\n"
+                                             "Ξεκινήστε την εφαρμογή με --data ΦΑΚΕΛΟΣ για να ορίσετε άλλον.")
+                                  .arg(QDir::toNativeSeparators(folder)));
+        DataFolder::Create(folder);
+    }
+    OpenDatabase(dm, folder);
+    settings.setValue(QStringLiteral("DataFolder"), folder);
+    dm.TryArticleLibrary(settings.value(QStringLiteral("ArticleLibrary")).toString());
+
+    global.SetDataFolder(folder);
+    global.MaintenanceOnly = line.maintenanceOnly;
+    WorkAsSupervisor(dm, global);
+
+    if (global.MaintenanceOnly) {
+        // No login and no main window: maintenance, then the run ends.
+        global.UserId = 0;
+        if (MaintenanceRunner())
+            MaintenanceRunner()();
+        else
+            ShowInfo(nullptr, QStringLiteral("Η συντήρηση αρχείων δεν είναι διαθέσιμη σε αυτή την έκδοση."));
+        return nullptr;
+    }
+
+    auto main = std::make_unique<TFrmMain>();
+    main->SetUpWorkingState();
+    return main;
+}
+
+int RunVarelo(int argc, char* argv[])
+{
+    TVareloApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Varelo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Varelo"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Varelo"));
+    SetupApplicationLook(app);
+    InstallHelp();
+
+    TDmMain dm;
+    SetDmMain(&dm);
+    TGlobalData global;
+    SetGlobal(&global);
+    std::unique_ptr<TFrmMain> main;
+    try {
+        main = StartUp(ParseCommandLine(app.arguments()), dm, global);
+    } catch (...) {
+        VareloEvents::HandleException(std::current_exception());
+        return 1;
+    }
+    if (!main)
+        return 0;
+    // Some window managers ignore "maximised"; fill the screen's free area anyway.
+    if (const QScreen* screen = main->screen())
+        main->setGeometry(screen->availableGeometry());
+    main->showMaximized();
+    const int code = app.exec();
+    main.reset();
+    SetGlobal(nullptr);
+    SetDmMain(nullptr);
+    return code;
+}
+
+} // namespace varelo

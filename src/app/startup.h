@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QSettings;
+
+namespace varelo {
+
+struct TCommandLine {
+    bool privateEngineFolder = false; // "b"
+    bool maintenanceOnly = false;     // "m"
+    QString dataFolder;               // --data DIR
+    QStringList unknown;              // anything else, reported to the user
+};
+
+// Switches "b" and "m" with "-" or "/" in any case; "--data DIR" (or --data=DIR).
+TCommandLine ParseCommandLine(const QStringList& arguments);
+
+// The data folder for this run: from the command line, else the one saved in
+// the settings, else the default folder.
+QString ChooseDataFolder(const TCommandLine& line, const QSettings& settings);
+
+// The settings of the program that are not per user of the program: the data
+// folder last used and the article library's file.
+QString ProgramSettingsFile();
+
+// What a maintenance-only run does once the program has started.
+void SetMaintenanceRunner(std::function<void()> runner);
+
+class TDmMain;
+class TGlobalData;
+class TFrmMain;
+
+// The start-up sequence once the application object exists: data folder
+// (created on first start), database, global state, then the main window to
+// show — or none when the run ends here (maintenance-only run).
+std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobalData& global);
+
+// The whole run of the desktop program; returns the exit code.
+int RunVarelo(int argc, char* argv[]);
+
+} // namespace varelo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace varelo {
+
+// The program's message boxes. Every question and message goes through these,
+// so that tests can answer them without a screen.
+bool AskYesNo(QWidget* parent, const QString& text);
+bool AskOkCancel(QWidget* parent, const QString& text);
+void ShowInfo(QWidget* parent, const QString& text);
+void ShowWarning(QWidget* parent, const QString& text);
+void ShowError(QWidget* parent, const QString& text);
+
+enum class TMessageKind { Info, Warning, Error };
+
+// Replacements for the boxes; an empty function means the real box. The
+// question hook answers Yes/No and OK/Cancel questions alike (true: Yes, OK).
+struct TDialogHooks {
+    std::function<bool(QWidget* parent, const QString& text)> question;
+    std::function<void(QWidget* parent, const QString& text, TMessageKind kind)> message;
+};
+TDialogHooks& DialogHooks();
+
+// Help by context number (1000 main window, 1040 login, 1200 reports menu,
+// 3200 file maintenance). The application installs the viewer; without one
+// the request does nothing.
+void ShowHelpContext(QWidget* parent, int context);
+void SetHelpHandler(std::function<void(QWidget* parent, int context)> handler);
+
+} // namespace varelo

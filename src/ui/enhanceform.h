@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace varelo {
+
+class TEnhDataSet;
+
+// Base of every window of the program. Guards closing: datasets of the window
+// that hold unsaved changes are either cancelled, after asking, or keep the
+// window open. The window works as an MDI child as well as on its own.
+class TEnhanceForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEnhanceForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~TEnhanceForm() override;
+
+    // Datasets the guard watches beside the window's own children (datasets
+    // and data sources found among the window's QObject descendants).
+    void RegisterDataSet(TEnhDataSet* dataset);
+    void UnregisterDataSet(TEnhDataSet* dataset);
+
+    // Datasets in edit or insert state with modifications.
+    QList<TEnhDataSet*> PendingDataSets() const;
+    bool HasPendingChanges() const { return !PendingDataSets().isEmpty(); }
+
+    // Decides whether the window may close. The default is the guard; a window
+    // with its own rule overrides it (and may call CloseGuard itself).
+    virtual bool CloseQuery();
+    // No pending changes: true. Otherwise asks "Εχουν γίνει αλλαγές. Να ακυρωθούν;";
+    // Yes cancels every pending edit and gives true, No gives false.
+    bool CloseGuard();
+
+    // Closes the window as the user sees it: the MDI frame around it, or the
+    // window itself.
+    void CloseWindow();
+    // The widget that carries the window's frame: its MDI sub-window, or itself.
+    QWidget* FrameWidget();
+
+    // Result of a modal run (see ExecModal in windowmodel.h); setting a non-zero
+    // value closes the window, as an OK or Cancel button does.
+    int ModalResult() const { return m_modalResult; }
+    void SetModalResult(int result);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Called once the close is accepted, before the window goes.
+    virtual void WindowClosing() {}
+
+private:
+    QList<QPointer<TEnhDataSet>> m_registered;
+    int m_modalResult = 0;
+};
+
+} // namespace varelo

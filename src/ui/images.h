@@ -1,0 +1,21 @@
+#pragma once
+
+class QIcon;
+
+namespace varelo {
+
+// The shared image list "imgMain" of the main tool bar and of the tool bars of
+// the card windows. Indexes in use:
+enum TImgMain {
+    imgClose = 0,
+    imgCompany = 9,
+    imgPayments = 14,
+    imgDocuments = 33,
+    imgAttachment = 34,     // the record has no attached files
+    imgAttachmentFull = 35, // the record has attached files
+};
+
+// The image at an index; an empty icon for an index without an image.
+QIcon ImgMain(int index);
+
+} // namespace varelo

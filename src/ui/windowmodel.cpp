@@ -1,0 +1,143 @@
+#include "windowmodel.h"
+
+#include "core/globaldata.h"
+#include "enhanceform.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <memory>
+#include <stdexcept>
+
+namespace varelo {
+
+namespace {
+
+QPointer<QMdiArea>& Host() {
+    static QPointer<QMdiArea> host;
+    return host;
+}
+
+// Ends a modal run when its window hides (closing hides it) or goes.
+class TModalWatcher : public QObject {
+public:
+    TModalWatcher(QWidget* form, QEventLoop* loop) : m_loop(loop) { form->installEventFilter(this); }
+    bool eventFilter(QObject* obj, QEvent* event) override {
+        if (event->type() == QEvent::Hide) m_loop->quit();
+        return QObject::eventFilter(obj, event);
+    }
+
+private:
+    QEventLoop* m_loop;
+};
+
+} // namespace
+
+void SetMdiHost(QMdiArea* area) {
+    Host() = area;
+}
+
+QMdiArea* MdiHost() {
+    return Host().data();
+}
+
+void ActivateForm(QWidget* form) {
+    if (!form) return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    QWidget* frame = sub ? static_cast<QWidget*>(sub) : form->window();
+    if (form->isHidden()) form->show();
+    if (frame->isHidden())
+        frame->show();
+    else if (frame->isMinimized())
+        frame->showNormal();
+    if (sub && sub->mdiArea()) {
+        sub->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        frame->raise();
+        frame->activateWindow();
+    }
+}
+
+int ExecModal(QWidget* form) {
+    if (auto* dialog = qobject_cast<QDialog*>(form)) return dialog->exec();
+
+    if (!form->isWindow()) form->setWindowFlag(Qt::Window, true);
+    form->setWindowModality(Qt::ApplicationModal);
+    QPointer<QWidget> guard(form);
+    QEventLoop loop;
+    TModalWatcher watcher(form, &loop);
+    QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form->show();
+    loop.exec(QEventLoop::DialogExec);
+    if (!guard) return 0;
+    form->removeEventFilter(&watcher);
+    auto* enh = qobject_cast<TEnhanceForm*>(form);
+    return enh ? enh->ModalResult() : 0;
+}
+
+int ShowModalForm(const TFormFactory& create, QWidget* owner) {
+    std::unique_ptr<QWidget> form(create(owner));
+    if (!form) return 0;
+    // The window is destroyed here, not when it closes.
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    return ExecModal(form.get());
+}
+
+QMdiSubWindow* AddToMdiHost(QWidget* form) {
+    QMdiArea* area = MdiHost();
+    if (!area) return nullptr;
+    const bool sized = form->testAttribute(Qt::WA_Resized);
+    const QSize size = form->size();
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame takes the size the window was designed with, plus its own
+    // borders and title.
+    if (sized && form->sizeHint().isValid()) sub->resize(size + (sub->sizeHint() - form->sizeHint()));
+    sub->setWindowIcon(form->windowIcon());
+    // A window that closes itself takes its frame along.
+    QObject::connect(form, &QObject::destroyed, sub, &QObject::deleteLater);
+    return sub;
+}
+
+QWidget* OpenChildForm(QWidget* existing, const TFormFactory& create) {
+    QWidget* form = existing;
+    if (!form) {
+        QWidget* owner = MdiHost() ? MdiHost()->window() : nullptr;
+        form = create(owner);
+        if (!form) return nullptr;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        if (!AddToMdiHost(form) && owner && !form->isWindow()) form->setWindowFlag(Qt::Window, true);
+    }
+    ActivateForm(form);
+    return form;
+}
+
+QString CurrencyCaption(bool euro) {
+    return euro ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές");
+}
+
+QSize FitToControls(const QRect& controls, int margin) {
+    return QSize(controls.x() + controls.width() + margin, controls.y() + controls.height() + margin);
+}
+
+void RunReportDialog(const std::function<QDialog*(QWidget* owner)>& create, QWidget* owner) {
+    std::unique_ptr<QDialog> dialog(create(owner));
+    if (!dialog) return;
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* criteria = dynamic_cast<IReportCriteria*>(dialog.get());
+    if (!criteria) throw std::logic_error("report dialog without IReportCriteria");
+
+    if (dialog->layout())
+        dialog->adjustSize();
+    else
+        dialog->resize(FitToControls(dialog->childrenRect()));
+    criteria->SetCurrencyCaption(CurrencyCaption(Global().EuroMode));
+    while (dialog->exec() == QDialog::Accepted)
+        criteria->RunReport();
+}
+
+} // namespace varelo

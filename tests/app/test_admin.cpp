@@ -1,0 +1,100 @@
+#include "app/admincommands.h"
+#include "support/testdatabase.h"
+
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QUuid>
+#include <QtTest>
+
+using namespace varelo;
+
+namespace {
+
+struct Run {
+    int code;
+    QString out, err;
+};
+
+Run Admin(const QStringList& args)
+{
+    Run r;
+    QTextStream out(&r.out), err(&r.err);
+    r.code = RunAdminCommand(args, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+} // namespace
+
+class TestAdmin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initAndInfo()
+    {
+        QTemporaryDir tmp;
+        const QString folder = tmp.filePath(QStringLiteral("Δεδομένα"));
+        QStringList init{QStringLiteral("init"), folder};
+        QString database;
+        if (TTestDatabase::serverConfigured()) {
+            const TConnectionInfo s = TTestDatabase::serverInfo(QString());
+            database = QStringLiteral("varelo_admin_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+            init << QStringLiteral("--server") << s.host << QStringLiteral("--port") << QString::number(s.port)
+                 << QStringLiteral("--user") << s.user << QStringLiteral("--database") << database;
+        }
+        Run r = Admin(init);
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains(QStringLiteral("Δημιουργήθηκε ο φάκελος δεδομένων")));
+
+        r = Admin({QStringLiteral("info"), folder});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains(database.isEmpty() ? QStringLiteral("Μηχανή: SQLite") : QStringLiteral("Μηχανή: PostgreSQL")));
+        QVERIFY(r.out.contains(QStringLiteral("Έκδοση δομής: 1 (της εφαρμογής: 1)")));
+        QRegularExpression companies(QStringLiteral("COMPANIS\\s+1\\n"));
+        QVERIFY2(companies.match(r.out).hasMatch(), qPrintable(r.out));
+
+        // A second init on the same folder is refused; nothing is touched.
+        r = Admin(init);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err.trimmed(), QStringLiteral("Ο φάκελος \"%1\" περιέχει ήδη δεδομένα").arg(folder));
+
+        if (!database.isEmpty()) {
+            TEnhDatabase admin(QStringLiteral("cleanup"));
+            admin.Open(TTestDatabase::serverInfo(QStringLiteral("postgres")));
+            admin.Exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
+        }
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing folder") << QStringList{QStringLiteral("info"), QStringLiteral("/nonexistent/varelo")} << 1
+                                        << QStringLiteral("Ο φάκελος δεδομένων \"/nonexistent/varelo\" δεν υπάρχει");
+        QTest::newRow("no command") << QStringList{} << 2 << QStringLiteral("Χρήση:");
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("frob")} << 2 << QStringLiteral("Άγνωστη εντολή: frob");
+        QTest::newRow("bad port") << QStringList{QStringLiteral("init"), QStringLiteral("/tmp/x"), QStringLiteral("--port"), QStringLiteral("x")}
+                                  << 2 << QStringLiteral("Λάθος θύρα: x");
+    }
+    void errors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const Run r = Admin(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    }
+
+    void infoOnAFolderWithoutData()
+    {
+        QTemporaryDir tmp;
+        const Run r = Admin({QStringLiteral("info"), tmp.path()});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err.trimmed(), QStringLiteral("Ο φάκελος \"%1\" δεν περιέχει δεδομένα της εφαρμογής").arg(tmp.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdmin)
+#include "test_admin.moc"

@@ -1,0 +1,147 @@
+#include "app/frmmain.h"
+#include "app/startup.h"
+#include "core/datafolder.h"
+#include "core/dmmain.h"
+#include "core/globaldata.h"
+#include "data/enhdatabase.h"
+#include "data/vareloerror.h"
+
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace varelo;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Varelo"));
+        QCoreApplication::setApplicationName(QStringLiteral("Varelo"));
+        QFile::remove(ProgramSettingsFile());
+    }
+
+    void switches_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("b");
+        QTest::addColumn<bool>("m");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("unknown");
+        QTest::newRow("none") << QStringList{} << false << false << QString() << QStringList{};
+        QTest::newRow("dash lower") << QStringList{QStringLiteral("-m")} << false << true << QString() << QStringList{};
+        QTest::newRow("slash upper") << QStringList{QStringLiteral("/M")} << false << true << QString() << QStringList{};
+        QTest::newRow("both") << QStringList{QStringLiteral("/b"), QStringLiteral("-M")} << true << true << QString() << QStringList{};
+        QTest::newRow("data") << QStringList{QStringLiteral("--data"), QStringLiteral("/x/Δεδομένα")} << false << false
+                              << QStringLiteral("/x/Δεδομένα") << QStringList{};
+        QTest::newRow("data=") << QStringList{QStringLiteral("--data=/y")} << false << false << QStringLiteral("/y") << QStringList{};
+        QTest::newRow("unknown") << QStringList{QStringLiteral("-x"), QStringLiteral("mm")} << false << false << QString()
+                                 << QStringList{QStringLiteral("-x"), QStringLiteral("mm")};
+    }
+    void switches()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, b);
+        QFETCH(bool, m);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, unknown);
+        const TCommandLine line = ParseCommandLine(QStringList{QStringLiteral("varelo")} + args);
+        QCOMPARE(line.privateEngineFolder, b);
+        QCOMPARE(line.maintenanceOnly, m);
+        QCOMPARE(line.dataFolder, folder);
+        QCOMPARE(line.unknown, unknown);
+    }
+
+    void dataFolderChoice()
+    {
+        QTemporaryDir tmp;
+        QSettings settings(tmp.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+        TCommandLine line;
+        QCOMPARE(ChooseDataFolder(line, settings), DataFolder::DefaultFolder());
+        settings.setValue(QStringLiteral("DataFolder"), QStringLiteral("/saved"));
+        QCOMPARE(ChooseDataFolder(line, settings), QStringLiteral("/saved"));
+        line.dataFolder = QStringLiteral("/given");
+        QCOMPARE(ChooseDataFolder(line, settings), QStringLiteral("/given"));
+    }
+
+    // "-m": no login, no main window; maintenance runs as user 0 and the run ends.
+    void maintenanceOnlyStart()
+    {
+        QTemporaryDir tmp;
+        TCommandLine line;
+        line.maintenanceOnly = true;
+        line.dataFolder = tmp.filePath(QStringLiteral("Δεδομένα"));
+        TDmMain dm;
+        SetDmMain(&dm);
+        TGlobalData global;
+        SetGlobal(&global);
+        QString settingsFile;
+        bool ran = false;
+        SetMaintenanceRunner([&] {
+            ran = true;
+            settingsFile = Global().SettingsFileName();
+        });
+        auto main = StartUp(line, dm, global);
+        SetMaintenanceRunner({});
+        QVERIFY(!main);
+        QVERIFY(ran);
+        QVERIFY(global.MaintenanceOnly);
+        QCOMPARE(global.UserId, 0);
+        QVERIFY(settingsFile.endsWith(QStringLiteral("/00000000.INI")));
+        QVERIFY(DataFolder::HasDatabase(line.dataFolder));
+        SetGlobal(nullptr);
+        SetDmMain(nullptr);
+    }
+
+    // A first start creates the folder; the main window shows the initial company.
+    void firstStartShowsMainWindow()
+    {
+        QTemporaryDir tmp;
+        TCommandLine line;
+        line.dataFolder = tmp.filePath(QStringLiteral("Νέα"));
+        TDmMain dm;
+        SetDmMain(&dm);
+        TGlobalData global;
+        SetGlobal(&global);
+        auto main = StartUp(line, dm, global);
+        QVERIFY(main);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Οικονομική Παρακολούθηση Εργων"));
+        QVERIFY(main->Panel2->text().contains(QStringLiteral("32767")));
+        QVERIFY(main->Panel2->text().contains(QStringLiteral("Αρχική Εταιρία")));
+        QCOMPARE(global.DataFolder(), line.dataFolder);
+        QVERIFY(dm.dbMain()->Connected());
+        QVERIFY(!dm.dbStavix()->Connected());
+        // The folder is remembered for the next start.
+        QSettings settings(ProgramSettingsFile(), QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("DataFolder")).toString(), line.dataFolder);
+        main.reset();
+        SetGlobal(nullptr);
+        SetDmMain(nullptr);
+    }
+
+    // A remembered folder that has gone is reported, not made again empty.
+    void rememberedFolderGone()
+    {
+        QTemporaryDir tmp;
+        const QString gone = tmp.filePath(QStringLiteral("χαμένος"));
+        {
+            QSettings settings(ProgramSettingsFile(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("DataFolder"), gone);
+        }
+        TDmMain dm;
+        TGlobalData global;
+        try {
+            StartUp(TCommandLine{}, dm, global);
+            QFAIL("started on a folder without data");
+        } catch (const VareloError& e) {
+            QVERIFY(e.message().startsWith(QStringLiteral("Ο φάκελος δεδομένων \"%1\" δεν περιέχει δεδομένα").arg(gone)));
+        }
+        QVERIFY(!QFileInfo::exists(gone));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
