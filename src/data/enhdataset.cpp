@@ -393,12 +393,13 @@ void TEnhDataSet::FieldWritten(TField* field)
 
 void TEnhDataSet::StartNewRecord(bool append)
 {
-    Q_UNUSED(append);
     CheckActive();
     CheckBrowseMode();
     FireListenersThenOwn(&TDataSetEvents::BeforeInsert);
     FireListenersThenOwn(&TDataSetEvents::BeforeScroll);
     m_posBeforeInsert = m_pos;
+    const int count = DoCount();
+    m_insertPos = append || m_pos < 0 ? count : m_pos;
     m_oldBuffer = m_buffer;
     m_buffer = QVariantList(FieldCount());
     m_state = TDataSetState::Insert;
@@ -501,9 +502,8 @@ void TEnhDataSet::Post()
     CheckActive();
     if (!IsEditing())
         return;
+    Q_EMIT updateRecord();
     const bool inserting = m_state == TDataSetState::Insert;
-    const bool wasModified = m_modified;
-    Q_UNUSED(wasModified);
     FireListenersThenOwn(&TDataSetEvents::BeforePost);
     if (inserting)
         AssignNextNumber();
@@ -593,10 +593,17 @@ void TEnhDataSet::Delete()
     FireOwnThenListeners(&TDataSetEvents::AfterScroll);
 }
 
+void TEnhDataSet::MarkModified()
+{
+    if (IsEditing())
+        m_modified = true;
+}
+
 void TEnhDataSet::CheckBrowseMode()
 {
     if (!IsEditing())
         return;
+    Q_EMIT updateRecord();
     if (m_modified)
         Post();
     else

@@ -98,6 +98,12 @@ public:
     void Delete();
     // Posts a modified record, cancels an unmodified one.
     void CheckBrowseMode();
+    // A bound control has typed text not yet written to its field: the record
+    // counts as changed (the close guard asks before discarding it).
+    void MarkModified();
+    // Where the record being inserted stands among the rows: grids show it
+    // there and the stored rows from that position on one row further down.
+    int InsertPosition() const { return m_state == TDataSetState::Insert ? m_insertPos : -1; }
 
     // --- automatic numbering
     // Links the numbered field (integer fields only); kept across close and open.
@@ -129,6 +135,7 @@ Q_SIGNALS:
     void currentChanged();        // another record became current, or it was read again
     void fieldChanged(varelo::TField* field);
     void rowsChanged();           // rows were added, removed or reordered
+    void updateRecord();          // before posting: bound controls write what they hold
 
 protected:
     // Row provider of the subclass. Positions are 0-based within the rows the
@@ -179,6 +186,7 @@ private:
     QVariantList* m_calcRow = nullptr;
     int m_pos = -1;
     int m_posBeforeInsert = -1;
+    int m_insertPos = -1;
     bool m_eof = true, m_bof = true;
     bool m_modified = false;
     bool m_newRecordMark = false;

@@ -412,6 +412,7 @@ QList<QVariantList> TEnhTable::Select(const QString& extraCondition, const QVari
         }
         rows.append(row);
     }
+    m_rowsRead += rows.size();
     if (reverse)
         std::reverse(rows.begin(), rows.end());
     return rows;
@@ -453,6 +454,7 @@ void TEnhTable::DoOpen()
     BuildOrder();
     ApplyMasterValues();
     DoInvalidate();
+    m_rowsRead = 0;
 }
 
 void TEnhTable::DoClose()

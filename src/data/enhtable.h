@@ -65,6 +65,9 @@ public:
 
     QString CounterTableName() const override { return m_tableName; }
 
+    // How many rows this table has read from the database since it opened.
+    qint64 RowsRead() const { return m_rowsRead; }
+
 protected:
     void DoOpen() override;
     void DoClose() override;
@@ -121,6 +124,7 @@ private:
     QHash<int, QList<QVariantList>> m_pages;
     QList<int> m_pageUse;
     int m_count = -1;
+    qint64 m_rowsRead = 0;
 };
 
 } // namespace varelo
