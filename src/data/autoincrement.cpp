@@ -11,11 +11,6 @@ namespace varelo {
 
 QString TCustomAutoIncrement::CounterKey(const QString& tableName) const { return TableKey(tableName); }
 
-int TStandardAutoIncrement::Following(int last)
-{
-    return static_cast<quint32>(last) < 2147483647u ? last + 1 : 1;
-}
-
 void TStandardAutoIncrement::Prepare()
 {
     if (m_prepared)
@@ -29,30 +24,21 @@ int TStandardAutoIncrement::NextValue(const QString& tableName)
 {
     Prepare();
     const QString key = CounterKey(tableName);
-    const bool pg = m_db->Engine() == TEngine::PostgreSQL;
     const QString table = m_db->Ident(QStringLiteral("FAUTOINC"));
     const QString nameCol = m_db->Ident(QStringLiteral("TABLENAME"));
     const QString valueCol = m_db->Ident(QStringLiteral("AUTOINC"));
-
-    // Inside the caller's transaction when there is one, else a short one of
-    // its own. The counter row stays locked until that transaction ends.
-    TTransaction tx(m_db);
-    if (pg)
-        m_db->Exec(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
-    // A row another program has just created is simply taken.
-    m_db->Exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 0) ON CONFLICT DO NOTHING")
-                   .arg(table, nameCol, valueCol),
-               {key});
-    QSqlQuery q = m_db->Exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4")
-                                 .arg(valueCol, table, nameCol, pg ? QStringLiteral(" FOR UPDATE") : QString()),
-                             {key});
+    // One statement creates the counter row when missing or steps it under the
+    // row's lock (inside the caller's transaction when there is one), so two
+    // programs never receive the same number. After 2147483647, and after any
+    // negative value, the next number is 1.
+    QSqlQuery q = m_db->Exec(
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 1) ON CONFLICT (%2) DO UPDATE SET %3 = "
+                       "CASE WHEN %1.%3 >= 0 AND %1.%3 < 2147483647 THEN %1.%3 + 1 ELSE 1 END RETURNING %3")
+            .arg(table, nameCol, valueCol),
+        {key});
     if (!q.next())
         throw VareloError(QStringLiteral("Can not create AutoInc for table %1").arg(key));
-    const int next = Following(q.value(0).isNull() ? 0 : q.value(0).toInt());
-    q.finish();
-    m_db->Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, valueCol, nameCol), {next, key});
-    tx.Commit();
-    return next;
+    return q.value(0).toInt();
 }
 
 } // namespace varelo

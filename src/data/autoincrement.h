@@ -23,18 +23,12 @@ protected:
     TEnhDatabase* m_db;
 };
 
-// Counter table FAUTOINC in the same database. Each number is taken in its own
-// short write transaction (or inside the caller's), with the counter row locked,
-// so two programs never receive the same number for the same table.
+// Counter table FAUTOINC in the same database.
 class TStandardAutoIncrement : public TCustomAutoIncrement {
 public:
     using TCustomAutoIncrement::TCustomAutoIncrement;
     void Prepare() override;
     int NextValue(const QString& tableName) override;
-
-    // The number after `last`: one more, or 1 after 2147483647 and after any
-    // negative value (the comparison is unsigned).
-    static int Following(int last);
 
 private:
     bool m_prepared = false;

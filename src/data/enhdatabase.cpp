@@ -201,6 +201,9 @@ void TEnhDatabase::Open(const TConnectionInfo& info)
         Exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } else {
         Exec(QStringLiteral("SET client_min_messages = warning"));
+        // A row another workstation holds is waited for 10 seconds, then the
+        // statement fails with a message instead of hanging.
+        Exec(QStringLiteral("SET lock_timeout = '10s'"));
     }
 }
 

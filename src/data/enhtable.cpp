@@ -317,6 +317,25 @@ QString TEnhTable::OrderBy(bool reverse) const
 QString TEnhTable::Beyond(const QVariantList& row, bool after, bool orEqual, QVariantList& params) const
 {
     TEnhDatabase* db = Database();
+    // Usual case (primary key order, or an index on required fields): one
+    // row-value comparison, which both engines answer by seeking the index.
+    const bool uniform = std::all_of(m_order.begin(), m_order.end(), [&](const OrderField& o) {
+        return !o.nullable && o.descending == m_order.first().descending && !row.value(o.field).isNull();
+    });
+    if (uniform) {
+        QStringList cols, marks;
+        for (const OrderField& o : m_order) {
+            cols << db->Ident(Fields(o.field)->FieldName());
+            marks << QStringLiteral("?");
+            params << row.value(o.field);
+        }
+        const bool greater = after != m_order.first().descending;
+        const QString op = greater ? (orEqual ? QStringLiteral(">=") : QStringLiteral(">"))
+                                   : (orEqual ? QStringLiteral("<=") : QStringLiteral("<"));
+        if (cols.size() == 1)
+            return QStringLiteral("%1 %2 ?").arg(cols.first(), op);
+        return QStringLiteral("(%1) %2 (%3)").arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
+    }
     QStringList terms;
     QStringList eqSoFar;
     QVariantList eqParams;
@@ -477,17 +496,27 @@ int TEnhTable::DoCount()
     return m_count;
 }
 
+void TEnhTable::CachePage(int page, const QList<QVariantList>& rows)
+{
+    // Make room first: removing from the hash may move the entries.
+    m_pageUse.removeOne(page);
+    while (m_pageUse.size() >= MaxCachedPages)
+        m_pages.remove(m_pageUse.takeFirst());
+    m_pages.insert(page, rows);
+    m_pageUse.append(page);
+}
+
 bool TEnhTable::DoFetch(int position, QVariantList& row)
 {
     if (position < 0)
         return false;
     const int page = position / PageSize;
-    auto it = m_pages.find(page);
-    if (it == m_pages.end()) {
+    if (!m_pages.contains(page)) {
         QList<QVariantList> rows;
         auto prev = m_pages.constFind(page - 1);
         auto next = m_pages.constFind(page + 1);
         if (prev != m_pages.cend() && prev->size() == PageSize) {
+            // Continue after the page before, by key.
             QVariantList params;
             const QString cond = Beyond(prev->last(), true, false, params);
             rows = Select(cond, params, false, PageSize, 0);
@@ -496,20 +525,27 @@ bool TEnhTable::DoFetch(int position, QVariantList& row)
             const QString cond = Beyond(next->first(), false, false, params);
             rows = Select(cond, params, true, PageSize, 0);
         } else {
-            rows = Select({}, {}, false, PageSize, page * PageSize);
+            // A jump: count from whichever end is nearer.
+            const int count = DoCount();
+            const int first = page * PageSize;
+            const int end = std::min(first + PageSize, count);
+            if (first >= count)
+                return false;
+            if (first > count / 2)
+                rows = Select({}, {}, true, end - first, count - end);
+            else
+                rows = Select({}, {}, false, PageSize, first);
         }
-        it = m_pages.insert(page, rows);
-        m_pageUse.append(page);
-        while (m_pageUse.size() > MaxCachedPages)
-            m_pages.remove(m_pageUse.takeFirst());
+        CachePage(page, rows);
     } else {
         m_pageUse.removeOne(page);
         m_pageUse.append(page);
     }
+    const QList<QVariantList>& rows = *m_pages.constFind(page);
     const int i = position % PageSize;
-    if (i >= it->size())
+    if (i >= rows.size())
         return false;
-    row = it->at(i);
+    row = rows.at(i);
     return true;
 }
 
@@ -545,12 +581,8 @@ int TEnhTable::DoPositionOf(const QVariantList& row)
         }
         QVariantList p2;
         rows << Select(Beyond(stored, true, true, p2), p2, false, PageSize - lead, 0);
-        if (rows.size() == PageSize || rows.size() == lead + (DoCount() - pos)) {
-            m_pages.insert(page, rows);
-            m_pageUse.append(page);
-            while (m_pageUse.size() > MaxCachedPages)
-                m_pages.remove(m_pageUse.takeFirst());
-        }
+        if (rows.size() == PageSize || rows.size() == lead + (DoCount() - pos))
+            CachePage(page, rows);
     }
     return pos;
 }

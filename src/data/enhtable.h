@@ -98,6 +98,7 @@ private:
                                int limit, int offset);
     int CountWhere(const QString& extraCondition, const QVariantList& extraParams);
     void ApplyMasterValues();
+    void CachePage(int page, const QList<QVariantList>& rows);
     void Reposition();
     QVariantList KeyOf(const QVariantList& row) const;
 

@@ -198,17 +198,18 @@ private Q_SLOTS:
     // Walking a table larger than its page cache, both ways, by key and position.
     void navigationOverManyRows()
     {
+        constexpr int Rows = 7234;
         TTestDatabase t;
         {
             TTransaction tx(t.db());
-            for (int i = 0; i < 1234; ++i)
+            for (int i = 0; i < Rows; ++i)
                 t.db()->Exec(QStringLiteral("INSERT INTO PRMS (COMPANY_CD, CD, PrmVal) VALUES (?, ?, ?)"),
                              {i % 3, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
                               i % 10 == 0 ? QVariant() : QVariant(QString::number(i % 17))});
             tx.Commit();
         }
         auto prms = t.db()->NewTable(QStringLiteral("PRMS"), true);
-        QCOMPARE(prms->RecordCount(), 1234);
+        QCOMPARE(prms->RecordCount(), Rows);
         int n = 0;
         QPair<int, QString> last{-1, QString()};
         for (prms->First(); !prms->Eof(); prms->Next(), ++n) {
@@ -217,11 +218,11 @@ private Q_SLOTS:
             QVERIFY2(last < key, qPrintable(key.second));
             last = key;
         }
-        QCOMPARE(n, 1234);
+        QCOMPARE(n, Rows);
         n = 0;
         for (prms->Last(); !prms->Bof(); prms->Prior())
             ++n;
-        QCOMPARE(n, 1234);
+        QCOMPARE(n, Rows);
 
         // A secondary order with empty values, walked forwards after a jump.
         prms->SetIndexFieldNames(QStringLiteral("PrmVal"));
@@ -234,8 +235,14 @@ private Q_SLOTS:
             prms->Next();
             ++steps;
         }
-        QCOMPARE(steps, 1234 - 700);
+        QCOMPARE(steps, Rows - 700);
         prms->MoveTo(700);
+        QCOMPARE(prms->RowAt(700), at700);
+        // Rows read far apart and back again are the same rows.
+        const QVariantList lastRow = prms->RowAt(Rows - 1);
+        for (int p = 0; p < Rows; p += 97)
+            prms->RowAt(p);
+        QCOMPARE(prms->RowAt(Rows - 1), lastRow);
         QCOMPARE(prms->RowAt(700), at700);
         Q_UNUSED(prev);
         // The first rows are those without a value.
@@ -247,7 +254,7 @@ private Q_SLOTS:
         // Ranges, filters and nearest keys.
         prms->SetIndexFieldNames({});
         prms->SetRange({2}, {2});
-        QCOMPARE(prms->RecordCount(), 411);
+        QCOMPARE(prms->RecordCount(), Rows / 3);
         prms->CancelRange();
         prms->SetFilter(QStringLiteral("COMPANY_CD = ? AND CD < ?"), {1, QStringLiteral("00100")});
         QCOMPARE(prms->RecordCount(), 33);
