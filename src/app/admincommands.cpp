@@ -1,6 +1,7 @@
 #include "admincommands.h"
 
 #include "core/datafolder.h"
+#include "core/users.h"
 #include "data/enhdatabase.h"
 #include "data/schema.h"
 #include "data/tabledef.h"
@@ -10,14 +11,21 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <termios.h>
+#include <unistd.h>
+
 namespace varelo {
 
 namespace {
 
 const char* Usage =
     "Χρήση:\n"
-    "  varelo-admin init ΦΑΚΕΛΟΣ [--server ΔΙΑΚΟΜΙΣΤΗΣ] [--port ΘΥΡΑ] [--database ΒΑΣΗ] [--user ΧΡΗΣΤΗΣ]\n"
+    "  varelo-admin init ΦΑΚΕΛΟΣ [--supervisor ΚΩΔΙΚΟΣ [--name ΟΝΟΜΑΤΕΠΩΝΥΜΟ]]\n"
+    "                   [--server ΔΙΑΚΟΜΙΣΤΗΣ] [--port ΘΥΡΑ] [--database ΒΑΣΗ] [--user ΧΡΗΣΤΗΣ]\n"
     "      Δημιουργεί νέο φάκελο δεδομένων: με SQLite, ή με βάση σε διακομιστή PostgreSQL όταν δοθεί --server.\n"
+    "      Με --supervisor ορίζει τον πρώτο χρήστη (supervisor)· ο κωδικός ασφαλείας του διαβάζεται από το\n"
+    "      τερματικό χωρίς να εμφανίζεται, ή από την είσοδο όταν αυτή δεν είναι τερματικό. Χωρίς --supervisor\n"
+    "      τον πρώτο χρήστη τον ζητά η εφαρμογή στην πρώτη εκκίνηση.\n"
     "      Ο κωδικός του διακομιστή δίνεται με τους συνήθεις τρόπους της PostgreSQL (PGPASSWORD, .pgpass).\n"
     "  varelo-admin info ΦΑΚΕΛΟΣ\n"
     "      Δείχνει τη μηχανή, την έκδοση της δομής και το πλήθος εγγραφών κάθε πίνακα.\n";
@@ -29,7 +37,29 @@ QString Describe(const TConnectionInfo& info)
     return QStringLiteral("PostgreSQL (%1@%2:%3/%4)").arg(info.user, info.host).arg(info.port).arg(info.database);
 }
 
-int Init(const QStringList& args, QTextStream& out, QTextStream& err)
+// One line from the terminal without echo, or from the input as it is.
+QString ReadSecret(QTextStream& in, QTextStream& err, bool terminal, const QString& prompt)
+{
+    if (!terminal)
+        return in.readLine();
+    err << prompt;
+    err.flush();
+    termios saved{};
+    const bool quiet = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (quiet) {
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    const QString line = in.readLine();
+    if (quiet)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    err << '\n';
+    err.flush();
+    return line;
+}
+
+int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err, bool terminal)
 {
     if (args.size() < 2) {
         err << Usage;
@@ -38,6 +68,7 @@ int Init(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString folder = QDir(args[1]).absolutePath();
     TConnectionInfo server;
     bool useServer = false;
+    QString supervisor, supervisorName;
     server.engine = TEngine::PostgreSQL;
     server.user = qEnvironmentVariable("USER");
     server.database = QStringLiteral("varelo");
@@ -62,13 +93,34 @@ int Init(const QStringList& args, QTextStream& out, QTextStream& err)
             server.database = value;
         } else if (opt == QLatin1String("--user")) {
             server.user = value;
+        } else if (opt == QLatin1String("--supervisor")) {
+            supervisor = value;
+        } else if (opt == QLatin1String("--name")) {
+            supervisorName = value;
         } else {
             err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(opt) << Usage;
             return 2;
         }
     }
+    QString password;
+    if (!supervisor.isEmpty()) {
+        // Asked before anything is created, so that a mistake leaves nothing behind.
+        password = ReadSecret(in, err, terminal, QStringLiteral("Κωδικός ασφαλείας του %1: ").arg(supervisor));
+        if (terminal)
+            CheckPasswordPair(password, ReadSecret(in, err, terminal, QStringLiteral("Επιβεβαίωση κωδικού ασφαλείας: ")));
+        if (password.isEmpty())
+            throw VareloError(QStringLiteral("Δεν δόθηκε κωδικός ασφαλείας"));
+        if (password.size() > MaxPasswordLength)
+            throw VareloError(QStringLiteral("Ο κωδικός ασφαλείας έχει έως %1 χαρακτήρες").arg(MaxPasswordLength));
+    }
     DataFolder::Create(folder, useServer ? &server : nullptr);
     out << QStringLiteral("Δημιουργήθηκε ο φάκελος δεδομένων %1\n").arg(QDir::toNativeSeparators(folder));
+    if (!supervisor.isEmpty()) {
+        TEnhDatabase db(QStringLiteral("init"));
+        DataFolder::Open(&db, folder);
+        TUsers(&db).CreateFirstSupervisor(supervisor, supervisorName, password);
+        out << QStringLiteral("Πρώτος χρήστης (supervisor): %1\n").arg(supervisor);
+    }
     out << QStringLiteral("Μηχανή: %1\n").arg(Describe(DataFolder::ConnectionFor(folder)));
     return 0;
 }
@@ -103,12 +155,12 @@ int Info(const QStringList& args, QTextStream& out, QTextStream& err)
 
 } // namespace
 
-int RunAdminCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err, bool terminal)
 {
     try {
         const QString command = args.value(0);
         if (command == QLatin1String("init"))
-            return Init(args, out, err);
+            return Init(args, in, out, err, terminal);
         if (command == QLatin1String("info"))
             return Info(args, out, err);
         if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
@@ -130,8 +182,8 @@ int RunAdmin(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Varelo"));
     QCoreApplication::setApplicationName(QStringLiteral("Varelo"));
-    QTextStream out(stdout), err(stderr);
-    const int code = RunAdminCommand(app.arguments().mid(1), out, err);
+    QTextStream in(stdin), out(stdout), err(stderr);
+    const int code = RunAdminCommand(app.arguments().mid(1), in, out, err, isatty(STDIN_FILENO) != 0);
     out.flush();
     err.flush();
     return code;

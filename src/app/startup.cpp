@@ -4,6 +4,7 @@
 #include "frmmain.h"
 
 #include "core/datafolder.h"
+#include "core/ui/frmlogin.h"
 #include "core/dmmain.h"
 #include "core/globaldata.h"
 #include "data/enhtable.h"
@@ -27,6 +28,12 @@ namespace {
 std::function<void()>& MaintenanceRunner()
 {
     static std::function<void()> runner;
+    return runner;
+}
+
+std::function<bool(TEnhDatabase*)>& LoginRunner()
+{
+    static std::function<bool(TEnhDatabase*)> runner = RunLogin;
     return runner;
 }
 
@@ -59,9 +66,8 @@ void OpenDatabase(TDmMain& dm, const QString& folder)
     }
 }
 
-// Until users and login exist the program works as a supervisor on the
-// initial company.
-void WorkAsSupervisor(TDmMain& dm, TGlobalData& global)
+// A maintenance-only run has no login: user 0 on the initial company.
+void WorkWithoutLogin(TDmMain& dm, TGlobalData& global)
 {
     global.UserId = 0;
     global.Supervisor = true;
@@ -121,6 +127,11 @@ QString ProgramSettingsFile()
 
 void SetMaintenanceRunner(std::function<void()> runner) { MaintenanceRunner() = std::move(runner); }
 
+void SetLoginRunner(std::function<bool(TEnhDatabase*)> runner)
+{
+    LoginRunner() = runner ? std::move(runner) : std::function<bool(TEnhDatabase*)>(RunLogin);
+}
+
 std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobalData& global)
 {
     if (!line.unknown.isEmpty())
@@ -146,17 +157,20 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
 
     global.SetDataFolder(folder);
     global.MaintenanceOnly = line.maintenanceOnly;
-    WorkAsSupervisor(dm, global);
 
     if (global.MaintenanceOnly) {
         // No login and no main window: maintenance, then the run ends.
-        global.UserId = 0;
+        WorkWithoutLogin(dm, global);
         if (MaintenanceRunner())
             MaintenanceRunner()();
         else
             ShowInfo(nullptr, QStringLiteral("Η συντήρηση αρχείων δεν είναι διαθέσιμη σε αυτή την έκδοση."));
         return nullptr;
     }
+
+    // A cancelled login ends the run before the main window exists.
+    if (!LoginRunner()(dm.dbMain()))
+        return nullptr;
 
     auto main = std::make_unique<TFrmMain>();
     main->SetUpWorkingState();

@@ -31,6 +31,7 @@ QString ProgramSettingsFile();
 void SetMaintenanceRunner(std::function<void()> runner);
 
 class TDmMain;
+class TEnhDatabase;
 class TGlobalData;
 class TFrmMain;
 
@@ -38,6 +39,10 @@ class TFrmMain;
 // (created on first start), database, global state, then the main window to
 // show — or none when the run ends here (maintenance-only run).
 std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobalData& global);
+
+// The login of a run (first supervisor, then the login dialog); replaceable
+// for tests. An empty function puts the dialogs back.
+void SetLoginRunner(std::function<bool(TEnhDatabase*)> runner);
 
 // The whole run of the desktop program; returns the exit code.
 int RunVarelo(int argc, char* argv[]);

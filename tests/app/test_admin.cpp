@@ -1,4 +1,6 @@
 #include "app/admincommands.h"
+#include "core/datafolder.h"
+#include "core/users.h"
 #include "support/testdatabase.h"
 
 #include <QTemporaryDir>
@@ -15,11 +17,11 @@ struct Run {
     QString out, err;
 };
 
-Run Admin(const QStringList& args)
+Run Admin(const QStringList& args, QString input = {})
 {
     Run r;
-    QTextStream out(&r.out), err(&r.err);
-    r.code = RunAdminCommand(args, out, err);
+    QTextStream in(&input), out(&r.out), err(&r.err);
+    r.code = RunAdminCommand(args, in, out, err);
     out.flush();
     err.flush();
     return r;
@@ -85,6 +87,31 @@ private Q_SLOTS:
         const Run r = Admin(args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    }
+
+    // The first supervisor's password comes from the input, never the command line.
+    void initWithSupervisor()
+    {
+        QTemporaryDir tmp;
+        const QString folder = tmp.filePath(QStringLiteral("Δεδομένα"));
+        Run r = Admin({QStringLiteral("init"), folder, QStringLiteral("--supervisor"), QStringLiteral("διαχ"),
+                       QStringLiteral("--name"), QStringLiteral("Διαχειριστής")},
+                      QStringLiteral("Μυστικό1\n"));
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains(QStringLiteral("Πρώτος χρήστης (supervisor): διαχ")));
+        TEnhDatabase db;
+        DataFolder::Open(&db, folder);
+        const TUserRow user = TUsers(&db).CheckLogin(QStringLiteral("ΔΙΑΧ"), QStringLiteral("μυστικό1"));
+        QVERIFY(user.supervisor);
+        QCOMPARE(user.name, QStringLiteral("Διαχειριστής"));
+        db.Close();
+
+        // No password given: nothing is created.
+        const QString other = tmp.filePath(QStringLiteral("Άλλος"));
+        r = Admin({QStringLiteral("init"), other, QStringLiteral("--supervisor"), QStringLiteral("x")});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err.trimmed(), QStringLiteral("Δεν δόθηκε κωδικός ασφαλείας"));
+        QVERIFY(!QFileInfo::exists(other));
     }
 
     void infoOnAFolderWithoutData()

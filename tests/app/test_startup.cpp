@@ -3,6 +3,7 @@
 #include "core/datafolder.h"
 #include "core/dmmain.h"
 #include "core/globaldata.h"
+#include "core/users.h"
 #include "data/enhdatabase.h"
 #include "data/vareloerror.h"
 
@@ -106,8 +107,17 @@ private Q_SLOTS:
         SetDmMain(&dm);
         TGlobalData global;
         SetGlobal(&global);
+        SetLoginRunner([](TEnhDatabase* db) {
+            TUsers users(db);
+            const TUserRow boss = users.CreateFirstSupervisor(QStringLiteral("boss"), QStringLiteral("Αφεντικό"), QStringLiteral("pw"));
+            TUsers::LogIn(users.CheckLogin(QStringLiteral("BOSS"), QStringLiteral("PW")), 32767, QStringLiteral("Αρχική Εταιρία"));
+            return boss.id > 0;
+        });
         auto main = StartUp(line, dm, global);
+        SetLoginRunner({});
         QVERIFY(main);
+        QVERIFY(global.Supervisor);
+        QVERIFY(global.UserId > 0);
         QCOMPARE(main->windowTitle(), QStringLiteral("Οικονομική Παρακολούθηση Εργων"));
         QVERIFY(main->Panel2->text().contains(QStringLiteral("32767")));
         QVERIFY(main->Panel2->text().contains(QStringLiteral("Αρχική Εταιρία")));
@@ -120,6 +130,20 @@ private Q_SLOTS:
         main.reset();
         SetGlobal(nullptr);
         SetDmMain(nullptr);
+    }
+
+    // A cancelled login ends the run before the main window exists.
+    void cancelledLogin()
+    {
+        QTemporaryDir tmp;
+        TCommandLine line;
+        line.dataFolder = tmp.filePath(QStringLiteral("Δεδομένα"));
+        TDmMain dm;
+        TGlobalData global;
+        SetLoginRunner([](TEnhDatabase*) { return false; });
+        auto main = StartUp(line, dm, global);
+        SetLoginRunner({});
+        QVERIFY(!main);
     }
 
     // A remembered folder that has gone is reported, not made again empty.

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace varelo {
+
+class TEnhDatabase;
+
+// Right codes: 1-4 take something away from an ordinary user, 101-303 grant.
+struct TRightInfo {
+    int code;
+    QString name;
+};
+const QList<TRightInfo>& RightsList();
+QString RightName(int code);           // empty for an unknown code
+int RightCode(const QString& name);    // 0 for a name not in the list
+
+constexpr int MaxPasswordLength = 10;
+
+// The stored form of a password: a salted slow one-way hash of the password in
+// capitals (passwords compare without regard to case).
+QString ProtectPassword(const QString& password);
+bool PasswordMatches(const QString& stored, const QString& typed);
+// "Ασυμφωνία στους κωδικούς ασφαλείας" when the two entries differ.
+void CheckPasswordPair(const QString& password, const QString& confirmation);
+
+struct TUserRow {
+    int id = 0;
+    QString login;
+    QString name;
+    bool supervisor = false;
+};
+
+// Login and users, on the users table of a database.
+class TUsers {
+public:
+    explicit TUsers(TEnhDatabase* db) : m_db(db) {}
+
+    bool Empty() const;
+    // The user with that login name (any case) and password; "Λάθος στοιχεία" otherwise.
+    TUserRow CheckLogin(const QString& login, const QString& password) const;
+    // The first supervisor of an installation without users.
+    TUserRow CreateFirstSupervisor(const QString& login, const QString& name, const QString& password);
+    bool FindUser(int id, TUserRow* row = nullptr) const;
+    // Makes the user and company those of the run.
+    static void LogIn(const TUserRow& user, int companyCode, const QString& companyName);
+    bool LoginExists(const QString& login, int exceptId = 0) const;
+
+    // Rights of the current user of the run (the global data's user).
+    bool HasRight(int code) const;
+    // Refuses with the right's name, " : ", a line break and the standard text.
+    void RequireRight(int code) const;
+
+    // What the users window allows the current user.
+    void CheckMayInsertUser() const;
+    // True when the supervisor box may be changed in the user dialog;
+    // refuses an ordinary user changing someone else.
+    bool CheckMayEditUser(int id) const;
+    void CheckMayChangeRights() const;
+    // Deletes a user and his rights rows, in one transaction.
+    void DeleteUser(int id);
+
+private:
+    TUserRow CurrentUser() const;
+    TEnhDatabase* m_db;
+};
+
+} // namespace varelo

@@ -1,0 +1,321 @@
+#include "reportexport.h"
+
+#include "csvwriter.h"
+#include "report.h"
+#include "reportfiles.h"
+#include "reportpainter.h"
+#include "reporttable.h"
+
+#include "core/globaldata.h"
+#include "data/vareloerror.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace varelo {
+
+namespace {
+
+bool IsNumeric(TColumnType type) {
+    return type == TColumnType::Integer || type == TColumnType::Number || type == TColumnType::Amount;
+}
+
+// Writes bytes to the path through a temporary file, so that a failure
+// leaves the previous file (or none) in place.
+void SaveBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) FileError(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) FileError(path, file.errorString());
+    if (!file.commit()) FileError(path, file.errorString());
+}
+
+void RequireGui(const QString& path) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        FileError(path, QStringLiteral("Η εγγραφή του χρειάζεται γραφικό περιβάλλον (QGuiApplication)."));
+}
+
+// Excel sheet names: at most 31 characters, some characters not allowed.
+QByteArray SheetName(const QString& title) {
+    QString name = title.trimmed();
+    for (QChar c : QStringLiteral("[]:*?/\\"))
+        name.remove(c);
+    if (name.isEmpty()) name = QStringLiteral("Εκτύπωση");
+    QByteArray utf8 = name.toUtf8();
+    // Counted in bytes here, to be safe whatever the library counts.
+    while (utf8.size() > 31) {
+        name.chop(1);
+        utf8 = name.toUtf8();
+    }
+    return utf8;
+}
+
+} // namespace
+
+QList<TReportFormat> ReportFormats() {
+    return {TReportFormat::Pdf, TReportFormat::Excel, TReportFormat::OpenDocument, TReportFormat::Text,
+            TReportFormat::Csv};
+}
+
+QString FormatExtension(TReportFormat format) {
+    switch (format) {
+    case TReportFormat::Pdf:
+        return QStringLiteral("pdf");
+    case TReportFormat::Excel:
+        return QStringLiteral("xlsx");
+    case TReportFormat::OpenDocument:
+        return QStringLiteral("odt");
+    case TReportFormat::Text:
+        return QStringLiteral("txt");
+    case TReportFormat::Csv:
+        return QStringLiteral("csv");
+    }
+    return QString();
+}
+
+QString FormatFilter(TReportFormat format) {
+    switch (format) {
+    case TReportFormat::Pdf:
+        return QStringLiteral("Αρχείο PDF (*.pdf)");
+    case TReportFormat::Excel:
+        return QStringLiteral("Βιβλίο Excel (*.xlsx)");
+    case TReportFormat::OpenDocument:
+        return QStringLiteral("Κείμενο OpenDocument (*.odt)");
+    case TReportFormat::Text:
+        return QStringLiteral("Απλό κείμενο (*.txt)");
+    case TReportFormat::Csv:
+        return QStringLiteral("Αρχείο CSV (Excel) (*.csv)");
+    }
+    return QString();
+}
+
+std::optional<TReportFormat> FormatFromFileName(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (TReportFormat format : ReportFormats())
+        if (FormatExtension(format) == suffix) return format;
+    return std::nullopt;
+}
+
+void ExportCsv(const TReportTable& rows, const QString& path) {
+    QStringList headings;
+    for (const TReportColumn& column : rows.Columns())
+        headings.append(column.Heading());
+    QByteArray bytes = TCsvWriter::EncodeLine(headings, 1, headings, path);
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        QStringList fields;
+        fields.reserve(rows.ColumnCount());
+        for (int c = 0; c < rows.ColumnCount(); ++c)
+            fields.append(ValueText(rows.Value(r, c), rows.Column(c).type));
+        bytes += TCsvWriter::EncodeLine(fields, r + 2, headings, path);
+    }
+    SaveBytes(path, bytes);
+}
+
+void ExportText(const TReportTable& rows, const QString& title, const QString& path) {
+    constexpr int WidestColumn = 60;
+    const int columns = rows.ColumnCount();
+    QList<QStringList> cells;
+    cells.reserve(rows.RowCount());
+    QList<int> widths(columns, 0);
+    for (int c = 0; c < columns; ++c)
+        widths[c] = int(rows.Column(c).Heading().size());
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        QStringList line;
+        for (int c = 0; c < columns; ++c) {
+            QString text = ValueText(rows.Value(r, c), rows.Column(c).type).simplified();
+            if (text.size() > WidestColumn) text = text.left(WidestColumn - 1) + QStringLiteral("…");
+            widths[c] = qMax(widths[c], int(text.size()));
+            line.append(text);
+        }
+        cells.append(line);
+    }
+    for (int& w : widths)
+        w = qMin(w, WidestColumn);
+
+    auto pad = [&](const QString& text, int c) {
+        const QString cut = text.size() > widths[c] ? text.left(widths[c]) : text;
+        return IsNumeric(rows.Column(c).type) ? cut.rightJustified(widths[c]) : cut.leftJustified(widths[c]);
+    };
+    QString out;
+    if (!title.isEmpty()) out += title + QStringLiteral("\n\n");
+    QStringList heading, rule;
+    for (int c = 0; c < columns; ++c) {
+        heading.append(pad(rows.Column(c).Heading(), c));
+        rule.append(QString(widths[c], QLatin1Char('-')));
+    }
+    out += heading.join(QStringLiteral("  ")).trimmed() + QLatin1Char('\n');
+    out += rule.join(QStringLiteral("  ")) + QLatin1Char('\n');
+    for (const QStringList& line : cells) {
+        QStringList padded;
+        for (int c = 0; c < columns; ++c)
+            padded.append(pad(line[c], c));
+        QString text = padded.join(QStringLiteral("  "));
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        out += text + QLatin1Char('\n');
+    }
+    SaveBytes(path, out.toUtf8());
+}
+
+void ExportOdt(const TReportTable& rows, const QString& title, const QString& path) {
+    RequireGui(path);
+    QTextDocument document;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    document.setDefaultFont(font);
+    QTextCursor cursor(&document);
+
+    QTextCharFormat titleFormat;
+    titleFormat.setFontPointSize(13);
+    titleFormat.setFontWeight(QFont::Bold);
+    cursor.insertText(title, titleFormat);
+    cursor.insertBlock();
+
+    QTextTableFormat tableFormat;
+    tableFormat.setHeaderRowCount(1);
+    tableFormat.setBorder(0.5);
+    tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tableFormat.setCellSpacing(0);
+    tableFormat.setCellPadding(2);
+    const int columns = qMax(1, rows.ColumnCount());
+    QTextTable* table = cursor.insertTable(rows.RowCount() + 1, columns, tableFormat);
+
+    QTextCharFormat headFormat;
+    headFormat.setFontWeight(QFont::Bold);
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    for (int c = 0; c < rows.ColumnCount(); ++c) {
+        QTextCursor cell = table->cellAt(0, c).firstCursorPosition();
+        if (IsNumeric(rows.Column(c).type)) cell.setBlockFormat(right);
+        cell.insertText(rows.Column(c).Heading(), headFormat);
+    }
+    for (int r = 0; r < rows.RowCount(); ++r)
+        for (int c = 0; c < rows.ColumnCount(); ++c) {
+            const QString text = ValueText(rows.Value(r, c), rows.Column(c).type);
+            if (text.isEmpty()) continue;
+            QTextCursor cell = table->cellAt(r + 1, c).firstCursorPosition();
+            if (IsNumeric(rows.Column(c).type)) cell.setBlockFormat(right);
+            cell.insertText(text);
+        }
+
+    // The writer closes its device when done, so it writes to memory first.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "odf");
+    if (!writer.write(&document)) FileError(path, QStringLiteral("Η μετατροπή σε OpenDocument απέτυχε."));
+    SaveBytes(path, buffer.data());
+}
+
+void ExportXlsx(const TReportTable& rows, const QString& title, const QString& path) {
+    // The library writes to a file name of its own choosing; it works in a
+    // temporary folder and the result is then saved to the path.
+    QTemporaryDir work;
+    if (!work.isValid()) FileError(path, work.errorString());
+    const QByteArray workFile = QFile::encodeName(work.filePath(QStringLiteral("export.xlsx")));
+    const QByteArray workDir = QFile::encodeName(work.path());
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE; // rows are written in order; keeps large exports small
+    options.tmpdir = const_cast<char*>(workDir.constData());
+    lxw_workbook* workbook = workbook_new_opt(workFile.constData(), &options);
+    if (!workbook) FileError(path, QStringLiteral("Δεν δημιουργήθηκε το βιβλίο Excel."));
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, SheetName(title).constData());
+    if (!sheet) sheet = workbook_add_worksheet(workbook, nullptr);
+
+    lxw_format* head = workbook_add_format(workbook);
+    format_set_bold(head);
+    lxw_format* amount = workbook_add_format(workbook);
+    format_set_num_format(amount, Global().AmountDecimals > 0 ? "#,##0.00" : "#,##0");
+    lxw_format* date = workbook_add_format(workbook);
+    format_set_num_format(date, "dd/mm/yyyy");
+
+    const int columns = rows.ColumnCount();
+    for (int c = 0; c < columns; ++c) {
+        const TReportColumn& column = rows.Column(c);
+        double width = 12;
+        if (column.type == TColumnType::Text) width = 30;
+        if (column.type == TColumnType::Integer) width = 10;
+        width = qMax(width, column.Heading().size() * 1.1);
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
+    }
+    for (int c = 0; c < columns; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), rows.Column(c).Heading().toUtf8().constData(), head);
+    worksheet_freeze_panes(sheet, 1, 0);
+
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        const lxw_row_t row = lxw_row_t(r + 1);
+        for (int c = 0; c < columns; ++c) {
+            const QVariant value = rows.Value(r, c);
+            if (value.isNull()) continue;
+            const lxw_col_t col = lxw_col_t(c);
+            switch (rows.Column(c).type) {
+            case TColumnType::Integer:
+            case TColumnType::Number:
+                worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
+                break;
+            case TColumnType::Amount:
+                worksheet_write_number(sheet, row, col, value.toDouble(), amount);
+                break;
+            case TColumnType::Date: {
+                const QDate d = value.toDate();
+                if (!d.isValid()) break;
+                lxw_datetime when{d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_datetime(sheet, row, col, &when, date);
+                break;
+            }
+            case TColumnType::Text: {
+                const QByteArray text = value.toString().toUtf8();
+                if (!text.isEmpty()) worksheet_write_string(sheet, row, col, text.constData(), nullptr);
+                break;
+            }
+            }
+        }
+    }
+
+    errno = 0;
+    const lxw_error error = workbook_close(workbook);
+    if (error != LXW_NO_ERROR) {
+        QString reason = QString::fromUtf8(lxw_strerror(error));
+        if (errno != 0) reason += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        FileError(path, reason);
+    }
+    QFile produced(work.filePath(QStringLiteral("export.xlsx")));
+    if (!produced.open(QIODevice::ReadOnly)) FileError(path, produced.errorString());
+    SaveBytes(path, produced.readAll());
+}
+
+void WriteReport(TReport& report, TReportFormat format, const QString& path) {
+    switch (format) {
+    case TReportFormat::Pdf:
+        RequireGui(path);
+        WritePdf(report, path);
+        return;
+    case TReportFormat::Excel:
+        ExportXlsx(report.ExportTable(), report.Title(), path);
+        return;
+    case TReportFormat::OpenDocument:
+        ExportOdt(report.ExportTable(), report.Title(), path);
+        return;
+    case TReportFormat::Text:
+        ExportText(report.ExportTable(), report.Title(), path);
+        return;
+    case TReportFormat::Csv:
+        ExportCsv(report.ExportTable(), path);
+        return;
+    }
+}
+
+} // namespace varelo

@@ -1,0 +1,27 @@
+#include "reportformats.h"
+
+#include "core/formats.h"
+#include "core/globaldata.h"
+
+namespace varelo {
+
+double CurrencyFactor(const QString& currencyMark) {
+    const bool euroRecord = currencyMark == QLatin1String("Euro");
+    if (Global().EuroMode && !euroRecord) return 1.0 / DrachmasPerEuro;
+    if (!Global().EuroMode && euroRecord) return DrachmasPerEuro;
+    return 1.0;
+}
+
+QString AmountText(double value, TZeroText zero, bool converted) {
+    if (IsZeroAmount(value)) return zero == TZeroText::Shown ? QStringLiteral("0") : QString();
+    const QString text = FormatAmount(value);
+    // The drachma format shows nothing for amounts that round to zero.
+    if (text.isEmpty()) return zero == TZeroText::Shown ? QStringLiteral("0") : QString();
+    return converted ? QLatin1Char('~') + text : text;
+}
+
+QString ReportCurrencyCaption() {
+    return Global().EuroMode ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές");
+}
+
+} // namespace varelo

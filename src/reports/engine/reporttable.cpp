@@ -1,0 +1,64 @@
+#include "reporttable.h"
+
+#include "reportformats.h"
+
+#include "core/formats.h"
+
+#include <QDate>
+
+namespace varelo {
+
+bool TRowRef::IsValid() const {
+    return m_table && m_row >= 0 && m_row < m_table->RowCount();
+}
+
+QVariant TRowRef::Value(int column) const {
+    return IsValid() ? m_table->Value(m_row, column) : QVariant();
+}
+
+QVariant TRowRef::Value(const QString& column) const {
+    return IsValid() ? m_table->Value(m_row, m_table->ColumnIndex(column)) : QVariant();
+}
+
+QDate TRowRef::Date(const QString& column) const {
+    return Value(column).toDate();
+}
+
+TReportTable::TReportTable(QList<TReportColumn> columns) : m_columns(std::move(columns)) {
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_index.insert(m_columns[i].name.toLower(), i);
+}
+
+int TReportTable::ColumnIndex(const QString& name) const {
+    return m_index.value(name.toLower(), -1);
+}
+
+void TReportTable::AddRow(QVariantList values) {
+    if (values.size() != m_columns.size()) values.resize(m_columns.size());
+    m_rows.append(std::move(values));
+}
+
+QVariant TReportTable::Value(int row, int column) const {
+    if (row < 0 || row >= m_rows.size()) return QVariant();
+    const QVariantList& values = m_rows.at(row);
+    return column >= 0 && column < values.size() ? values.at(column) : QVariant();
+}
+
+QString ValueText(const QVariant& value, TColumnType type) {
+    if (value.isNull()) return QString();
+    switch (type) {
+    case TColumnType::Text:
+        return value.toString();
+    case TColumnType::Integer:
+        return QString::number(value.toLongLong());
+    case TColumnType::Number:
+        return FormatFloat(QString(), value.toDouble());
+    case TColumnType::Amount:
+        return AmountText(value.toDouble());
+    case TColumnType::Date:
+        return FormatDate(value.toDate());
+    }
+    return value.toString();
+}
+
+} // namespace varelo
