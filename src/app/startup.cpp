@@ -4,6 +4,7 @@
 #include "frmmain.h"
 
 #include "core/datafolder.h"
+#include "core/ui/corecommands.h"
 #include "core/ui/frmlogin.h"
 #include "core/dmmain.h"
 #include "core/globaldata.h"
@@ -172,6 +173,7 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     if (!LoginRunner()(dm.dbMain()))
         return nullptr;
 
+    RegisterCoreCommands();
     auto main = std::make_unique<TFrmMain>();
     main->SetUpWorkingState();
     return main;

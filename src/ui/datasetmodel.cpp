@@ -29,14 +29,7 @@ const QList<TGridColumn>& TDataSetModel::Columns() const { return EffectiveColum
 
 const QList<TGridColumn>& TDataSetModel::EffectiveColumns() const
 {
-    if (!m_columns.isEmpty())
-        return m_columns;
-    m_defaultColumns.clear();
-    if (const TEnhDataSet* ds = DataSet())
-        for (int i = 0; i < ds->FieldCount(); ++i)
-            if (ds->Fields(i)->Visible())
-                m_defaultColumns.append(TGridColumn{ds->Fields(i)->FieldName()});
-    return m_defaultColumns;
+    return m_columns.isEmpty() ? m_defaultColumns : m_columns;
 }
 
 TField* TDataSetModel::ColumnField(int column) const
@@ -89,6 +82,12 @@ void TDataSetModel::Rebind()
 void TDataSetModel::Reset()
 {
     beginResetModel();
+    // Without columns of its own the grid shows every visible field.
+    m_defaultColumns.clear();
+    if (const TEnhDataSet* ds = DataSet())
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i)->Visible())
+                m_defaultColumns.append(TGridColumn{ds->Fields(i)->FieldName()});
     m_rowCount = rowCount();
     endResetModel();
     Q_EMIT currentRowChanged(CurrentRow());
@@ -260,8 +259,11 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const
     const TField* field = ColumnField(index.column());
     if (!field)
         return f;
-    const bool editable = !EffectiveColumns()[index.column()].readOnly && !field->ReadOnly() &&
-                          field->FieldKind() == TFieldKind::Data;
+    const TGridColumn& column = EffectiveColumns()[index.column()];
+    // A calculated field is edited only through a list of texts that its
+    // window turns into stored values.
+    const bool editable = !column.readOnly && !field->ReadOnly() &&
+                          (field->FieldKind() == TFieldKind::Data || !column.pickList.isEmpty());
     if (editable)
         f |= IsCheckBoxColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;

@@ -19,6 +19,7 @@ struct TGridColumn {
     bool visible = true;
     bool checkBox = false;  // drawn and toggled as a check box
     Qt::Alignment alignment = {};
+    QStringList pickList;   // the cell is edited by choosing one of these texts
 };
 
 // The rows of a dataset as a table model for the program's grids. Rows are
@@ -69,7 +70,7 @@ private:
     QPointer<TEnhDataSource> m_source;
     QPointer<TEnhDataSet> m_dataset;
     QList<TGridColumn> m_columns;
-    mutable QList<TGridColumn> m_defaultColumns;
+    QList<TGridColumn> m_defaultColumns;
     QList<QMetaObject::Connection> m_connections;
     int m_rowCount = 0;
     bool m_moving = false;

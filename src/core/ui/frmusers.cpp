@@ -1,0 +1,379 @@
+#include "frmusers.h"
+
+#include "core/dmmain.h"
+#include "core/globaldata.h"
+#include "core/users.h"
+#include "data/enhdatabase.h"
+#include "data/enhdatasource.h"
+#include "data/enhtable.h"
+#include "data/vareloerror.h"
+#include "ui/commands.h"
+#include "ui/dbnavigator.h"
+#include "ui/dialogs.h"
+#include "ui/enhdbedit.h"
+#include "ui/enhdbgrid.h"
+#include "ui/errorhandler.h"
+#include "ui/windowmodel.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace varelo {
+
+namespace {
+
+QPointer<TFrmUsers> FrmUsers;
+
+const QString RightNameField = QStringLiteral("RightName");
+
+} // namespace
+
+std::function<bool(TEnhTable*, bool, QWidget*)>& TFrmUsers::UserDialogRunner()
+{
+    static std::function<bool(TEnhTable*, bool, QWidget*)> runner = [](TEnhTable* view, bool box, QWidget* parent) {
+        TFrmUserDlg dlg(view, box, parent);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    return runner;
+}
+
+TFrmUsers::TFrmUsers(TEnhDatabase* db, QWidget* parent)
+    : TFrmBasic(parent), m_db(db), m_rules(std::make_unique<TUsers>(db))
+{
+    setWindowTitle(QStringLiteral("Χρήστες εφαρμογής"));
+    setObjectName(QStringLiteral("FrmUsers"));
+
+    lblUser = new QLabel(this);
+    QFont bold = lblUser->font();
+    bold.setBold(true);
+    lblUser->setFont(bold);
+
+    // Users by login name; rights of the selected user below.
+    m_users = std::make_unique<TEnhTable>(db);
+    m_users->SetTableName(QStringLiteral("FUSERS"));
+    m_users->SetIndexName(QStringLiteral("IUsrLogName"));
+    m_rights = std::make_unique<TEnhTable>(db);
+    m_rights->SetTableName(QStringLiteral("FRIGHTS"));
+    m_rights->AddCalcField(RightNameField, TFieldType::String);
+    m_rights->OnCalcFields = [](TEnhDataSet* ds) {
+        ds->FieldByName(RightNameField)->SetValue(RightName(ds->FieldByName(QStringLiteral("RegId"))->AsInteger()));
+    };
+    m_usersSource = new TEnhDataSource(m_users.get(), this);
+    m_rightsSource = new TEnhDataSource(m_rights.get(), this);
+
+    // The grid never inserts, changes or deletes users itself: the dialog does.
+    m_users->BeforeInsert = [this](TEnhDataSet*) {
+        QMetaObject::invokeMethod(this, [this] { InsertUser(); }, Qt::QueuedConnection);
+        Abort();
+    };
+    m_users->BeforeEdit = [this](TEnhDataSet*) {
+        QMetaObject::invokeMethod(this, [this] { EditUser(); }, Qt::QueuedConnection);
+        Abort();
+    };
+    m_users->BeforeDelete = [this](TEnhDataSet*) {
+        QMetaObject::invokeMethod(this, [this] { DeleteUser(); }, Qt::QueuedConnection);
+        Abort();
+    };
+    // Rights: supervisors only, and never a row without its task.
+    auto supervisorsOnly = [this](TEnhDataSet* ds) {
+        try {
+            m_rules->CheckMayChangeRights();
+        } catch (...) {
+            if (ds->IsEditing())
+                ds->Cancel();
+            throw;
+        }
+    };
+    m_rights->BeforeInsert = supervisorsOnly;
+    m_rights->BeforeEdit = supervisorsOnly;
+    m_rights->BeforeDelete = supervisorsOnly;
+    m_rights->OnNewRecord = [this](TEnhDataSet* ds) {
+        ds->FieldByName(QStringLiteral("UsrId"))->SetValue(m_users->FieldByName(QStringLiteral("UsrId"))->Value());
+    };
+    m_rights->BeforePost = [](TEnhDataSet* ds) {
+        if (ds->FieldByName(QStringLiteral("RegId"))->IsNull())
+            throw VareloError(QStringLiteral("Δεν έχει οριστεί εργασία"));
+    };
+
+    m_users->Open();
+    m_rights->Open();
+    m_rights->FieldByName(RightNameField)->OnChange = [this](TField* f) {
+        // The name picked becomes its code; a name not in the list clears it.
+        const int code = RightCode(f->AsString());
+        TField* reg = m_rights->FieldByName(QStringLiteral("RegId"));
+        if (code == 0)
+            reg->Clear();
+        else
+            reg->SetValue(code);
+    };
+    m_rights->SetMasterSource(m_users.get(), QStringLiteral("UsrId"));
+
+    grdUsers = new TEnhDBGrid(this);
+    grdUsers->setObjectName(QStringLiteral("grdUsers"));
+    grdUsers->SetColumns({{QStringLiteral("UsrLogName"), QStringLiteral("Κωδικός"), 12, true},
+                          {QStringLiteral("UsrName"), QStringLiteral("Ονοματεπώνυμο"), 32, true},
+                          {QStringLiteral("UsrSupervisor"), QStringLiteral("Supervisor"), 10, true},
+                          {QStringLiteral("UsrId"), QStringLiteral("Αριθμός"), 8, true}});
+    grdUsers->SetDataSource(m_usersSource);
+    grdUsers->SetLayoutSection(IniSection());
+    grdUsers->installEventFilter(this);
+    grdUsers->viewport()->installEventFilter(this);
+
+    QStringList names;
+    for (const TRightInfo& r : RightsList())
+        names << r.name;
+    grdRights = new TEnhDBGrid(this);
+    grdRights->setObjectName(QStringLiteral("grdRights"));
+    TGridColumn rightColumn{RightNameField, QStringLiteral("Εργασίες που εκτελεί ο χρήστης"), 45};
+    rightColumn.pickList = names;
+    grdRights->SetColumns({rightColumn});
+    grdRights->SetDataSource(m_rightsSource);
+    grdRights->SetLayoutSection(IniSection());
+    grdRights->SetAdjustColumnWidth(true);
+
+    navigator = new TDBNavigator(tlbStd, this);
+    navigator->SetDataSource(m_usersSource);
+    // The navigator works on whichever grid has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == grdUsers || grdUsers->isAncestorOf(now))
+            navigator->SetDataSource(m_usersSource);
+        else if (now == grdRights || grdRights->isAncestorOf(now))
+            navigator->SetDataSource(m_rightsSource);
+    });
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(grdUsers);
+    split->addWidget(grdRights);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    MainLayout()->addWidget(lblUser);
+    MainLayout()->addWidget(split, 1);
+    resize(640, 480);
+
+    // Without the current user nothing here can be decided.
+    TUserRow me;
+    if (!m_rules->FindUser(Global().UserId, &me)) {
+        ShowError(this, QStringLiteral("Δεν βρέθηκε ο τρέχων χρήστης της εφαρμογής"));
+        return;
+    }
+    if (me.supervisor) {
+        // A supervisor's own row stays held while the window is open.
+        m_self = std::make_unique<TEnhTable>(db);
+        m_self->SetTableName(QStringLiteral("FUSERS"));
+        m_self->Open();
+        if (m_self->FindKey({me.id}))
+            m_self->Edit();
+    }
+    ShowCurrentUser();
+    m_users->Locate(QStringLiteral("UsrId"), {me.id});
+    m_ready = true;
+}
+
+TFrmUsers::~TFrmUsers() = default;
+
+void TFrmUsers::ShowCurrentUser()
+{
+    TUserRow me;
+    if (m_rules->FindUser(Global().UserId, &me))
+        lblUser->setText(QStringLiteral("Χρήστης εφαρμογής : %1 - %2").arg(me.login, me.name));
+}
+
+void TFrmUsers::AfterUserSaved(int id)
+{
+    m_users->Refresh();
+    m_users->Locate(QStringLiteral("UsrId"), {id});
+    ShowCurrentUser();
+}
+
+void TFrmUsers::InsertUser()
+{
+    RunGuarded(
+        [this] {
+            m_rules->CheckMayInsertUser();
+            TEnhTable view(m_db);
+            view.SetTableName(QStringLiteral("FUSERS"));
+            view.Open();
+            view.Append();
+            view.FieldByName(QStringLiteral("UsrSupervisor"))->SetValue(false);
+            if (UserDialogRunner()(&view, true, this))
+                AfterUserSaved(view.FieldByName(QStringLiteral("UsrId"))->AsInteger());
+            else if (view.IsEditing())
+                view.Cancel();
+        },
+        this);
+}
+
+void TFrmUsers::EditUser()
+{
+    RunGuarded(
+        [this] {
+            if (m_users->IsEmpty())
+                return;
+            const int id = m_users->FieldByName(QStringLiteral("UsrId"))->AsInteger();
+            const bool box = m_rules->CheckMayEditUser(id);
+            if (m_self && id == Global().UserId) {
+                // A supervisor edits himself through the row already held.
+                UserDialogRunner()(m_self.get(), false, this);
+                if (!m_self->IsEditing())
+                    m_self->Edit();
+                AfterUserSaved(id);
+                return;
+            }
+            TEnhTable view(m_db);
+            view.SetTableName(QStringLiteral("FUSERS"));
+            view.Open();
+            if (!view.FindKey({id}))
+                throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
+            view.Edit();
+            if (UserDialogRunner()(&view, box, this))
+                AfterUserSaved(id);
+            else if (view.IsEditing())
+                view.Cancel();
+        },
+        this);
+}
+
+void TFrmUsers::DeleteUser()
+{
+    RunGuarded(
+        [this] {
+            if (m_users->IsEmpty())
+                return;
+            const int id = m_users->FieldByName(QStringLiteral("UsrId"))->AsInteger();
+            m_rules->DeleteUser(id);
+            m_users->Refresh();
+            m_rights->Refresh();
+        },
+        this);
+}
+
+void TFrmUsers::WindowClosing()
+{
+    if (m_self && m_self->IsEditing())
+        m_self->Cancel();
+    m_self.reset();
+    TFrmBasic::WindowClosing();
+}
+
+bool TFrmUsers::eventFilter(QObject* watched, QEvent* event)
+{
+    // Double click on a user, or Enter, opens him in the dialog.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == grdUsers->viewport()) {
+        EditUser();
+        return true;
+    }
+    return TFrmBasic::eventFilter(watched, event);
+}
+
+TFrmUserDlg::TFrmUserDlg(TEnhTable* view, bool supervisorBox, QWidget* parent)
+    : QDialog(parent), m_view(view), m_source(new TEnhDataSource(view, this))
+{
+    setWindowTitle(QStringLiteral("Στοιχεία χρήστη"));
+    edLogin = new TEnhDBEdit(this);
+    edLogin->Bind(m_source, QStringLiteral("UsrLogName"));
+    edName = new TEnhDBEdit(this);
+    edName->Bind(m_source, QStringLiteral("UsrName"));
+    chkSupervisor = new QCheckBox(QStringLiteral("Είναι supervisor"), this);
+    chkSupervisor->setChecked(view->FieldByName(QStringLiteral("UsrSupervisor"))->AsBoolean());
+    chkSupervisor->setEnabled(supervisorBox);
+    connect(chkSupervisor, &QCheckBox::toggled, this, [this](bool on) {
+        RunGuarded([&] { m_view->FieldByName(QStringLiteral("UsrSupervisor"))->SetValue(on); }, this);
+    });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Ονομα πρόσβασης χρήστη"), edLogin);
+    form->addRow(QStringLiteral("Πλήρες ονοματεπώνυμο χρήστη"), edName);
+    form->addRow(QString(), chkSupervisor);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* password = buttons->addButton(QStringLiteral("Κωδικός ασφαλείας"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Ακυρο"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (TrySave())
+            accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+        if (m_view->IsEditing())
+            m_view->Cancel();
+        reject();
+    });
+    connect(password, &QPushButton::clicked, this, [this] {
+        TFrmPasswordDlg dlg(this);
+        while (dlg.exec() == QDialog::Accepted) {
+            if (RunGuarded([&] { ChangePassword(dlg.edPassword->text(), dlg.edConfirm->text()); }, this))
+                break;
+        }
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+bool TFrmUserDlg::TrySave()
+{
+    return RunGuarded(
+        [this] {
+            edLogin->UpdateRecord();
+            edName->UpdateRecord();
+            const bool isNew = m_view->State() == TDataSetState::Insert;
+            const QString login = m_view->FieldByName(QStringLiteral("UsrLogName"))->AsString();
+            if (isNew && TUsers(m_view->Database()).LoginExists(login))
+                throw VareloError(QStringLiteral("Ο χρήστης ") + login + QStringLiteral(" υπάρχει ήδη"));
+            m_view->Post();
+        },
+        this);
+}
+
+void TFrmUserDlg::ChangePassword(const QString& password, const QString& confirmation)
+{
+    CheckPasswordPair(password, confirmation);
+    if (!m_view->IsEditing())
+        m_view->Edit();
+    m_view->FieldByName(QStringLiteral("UsrPassword"))->SetValue(ProtectPassword(password));
+}
+
+TFrmPasswordDlg::TFrmPasswordDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Κωδικός ασφαλείας χρήστη"));
+    auto box = [this] {
+        auto* e = new QLineEdit(this);
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(MaxPasswordLength);
+        return e;
+    };
+    edPassword = box();
+    edConfirm = box();
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Κωδικός ασφαλείας:"), edPassword);
+    form->addRow(QStringLiteral("Επιβεβαίωση κωδικού ασφαλείας:"), edConfirm);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Ακυρο"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void OpenUsersWindow()
+{
+    if (!DmMain())
+        return;
+    QWidget* w = OpenChildForm(FrmUsers, [](QWidget* owner) { return new TFrmUsers(DmMain()->dbMain(), owner); });
+    FrmUsers = static_cast<TFrmUsers*>(w);
+    if (FrmUsers && !FrmUsers->Ready())
+        FrmUsers->CloseWindow();
+}
+
+} // namespace varelo

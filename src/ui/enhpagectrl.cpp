@@ -1,0 +1,51 @@
+#include "enhpagectrl.h"
+
+#include "errorhandler.h"
+
+#include <QScopedValueRollback>
+#include <QTabBar>
+
+namespace varelo {
+
+TEnhPageCtrl::TEnhPageCtrl(QWidget* parent) : QTabWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    tabBar()->setFocusPolicy(Qt::NoFocus);
+    tabBar()->setAttribute(Qt::WA_Hover);
+    connect(this, &QTabWidget::currentChanged, this, &TEnhPageCtrl::PageChanged);
+}
+
+void TEnhPageCtrl::SetActivePage(QWidget* page) {
+    QScopedValueRollback<bool> quiet(m_quiet, true);
+    setCurrentWidget(page);
+    m_previous = currentWidget();
+}
+
+void TEnhPageCtrl::SetTabIndex(int index) {
+    QScopedValueRollback<bool> quiet(m_quiet, true);
+    setCurrentIndex(index);
+    m_previous = currentWidget();
+}
+
+void TEnhPageCtrl::PageChanged(int index) {
+    QWidget* page = widget(index);
+    if (m_quiet || !OnNewTabSheet || !page || page == m_previous) {
+        if (!m_quiet) m_previous = page;
+        return;
+    }
+    try {
+        OnNewTabSheet(this, page);
+        m_previous = page;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        // The page in force before comes back, then the message shows.
+        if (m_previous && indexOf(m_previous) >= 0) {
+            QScopedValueRollback<bool> quiet(m_quiet, true);
+            setCurrentWidget(m_previous);
+        } else {
+            m_previous = page;
+        }
+        VareloEvents::HandleException(error, this);
+    }
+}
+
+} // namespace varelo
