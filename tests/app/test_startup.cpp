@@ -132,6 +132,39 @@ private Q_SLOTS:
         SetDmMain(nullptr);
     }
 
+    // An ordinary user with right 2 works without the "Κινήσεις" menu.
+    void ordinaryUserRestricted()
+    {
+        QTemporaryDir tmp;
+        TCommandLine line;
+        line.dataFolder = tmp.filePath(QStringLiteral("Δεδομένα"));
+        TDmMain dm;
+        SetDmMain(&dm);
+        TGlobalData global;
+        SetGlobal(&global);
+        SetLoginRunner([](TEnhDatabase* db) {
+            TUsers users(db);
+            users.CreateFirstSupervisor(QStringLiteral("boss"), {}, QStringLiteral("pw"));
+            QSqlQuery q = db->Exec(QStringLiteral("INSERT INTO FUSERS (UsrLogName, UsrPassword, UsrSupervisor) "
+                                                  "VALUES ('clerk', ?, ?) RETURNING UsrId"),
+                                   {ProtectPassword(QStringLiteral("x")), false});
+            q.next();
+            db->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, 2)"), {q.value(0)});
+            TUsers::LogIn(users.CheckLogin(QStringLiteral("clerk"), QStringLiteral("x")), 32767, QStringLiteral("Αρχική Εταιρία"));
+            return true;
+        });
+        auto main = StartUp(line, dm, global);
+        SetLoginRunner({});
+        QVERIFY(main);
+        QVERIFY(!main->MenuItem(QStringLiteral("mnuTransactions"))->isEnabled());
+        QVERIFY(main->MenuItem(QStringLiteral("mnuFiles"))->isEnabled());
+        QVERIFY(!main->actTransactions->isEnabled());
+        QVERIFY(main->MenuItem(QStringLiteral("N46"))->isEnabled()); // "Χρήστες": his own name and password
+        main.reset();
+        SetGlobal(nullptr);
+        SetDmMain(nullptr);
+    }
+
     // A cancelled login ends the run before the main window exists.
     void cancelledLogin()
     {
