@@ -8,6 +8,7 @@
 #include "data/schema.h"
 #include "data/tabledef.h"
 #include "data/vareloerror.h"
+#include "support/errorof.h"
 #include "support/testdatabase.h"
 
 #include <QTemporaryDir>
@@ -30,15 +31,6 @@ struct Module {
     void Exec(const QString& sql, const QVariantList& params = {}) { dm.dbMain()->Exec(sql, params); }
 };
 
-QString ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VareloError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 } // namespace
 

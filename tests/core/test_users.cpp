@@ -2,6 +2,7 @@
 #include "core/users.h"
 #include "data/enhdatabase.h"
 #include "data/vareloerror.h"
+#include "support/errorof.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -10,15 +11,6 @@ using namespace varelo;
 
 namespace {
 
-QString ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VareloError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 int AddUser(TEnhDatabase* db, const QString& login, bool supervisor, const QString& password = QStringLiteral("pw"))
 {

@@ -4,6 +4,7 @@
 #include "data/enhtable.h"
 #include "data/oldrecord.h"
 #include "data/vareloerror.h"
+#include "support/errorof.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -30,15 +31,6 @@ void AddParam(TEnhTable* t, int company, const QString& code, const QString& val
     t->Post();
 }
 
-QString ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VareloError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 } // namespace
 
