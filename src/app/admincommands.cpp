@@ -1,14 +1,21 @@
 #include "admincommands.h"
 
+#include "core/colors.h"
+#include "core/companies.h"
 #include "core/datafolder.h"
+#include "core/globaldata.h"
+#include "core/ui/prncompanies.h"
 #include "core/users.h"
 #include "data/enhdatabase.h"
 #include "data/schema.h"
 #include "data/tabledef.h"
 #include "data/vareloerror.h"
+#include "reports/engine/reportexport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <memory>
 #include <QTextStream>
 
 #include <termios.h>
@@ -28,7 +35,9 @@ const char* Usage =
     "      τον πρώτο χρήστη τον ζητά η εφαρμογή στην πρώτη εκκίνηση.\n"
     "      Ο κωδικός του διακομιστή δίνεται με τους συνήθεις τρόπους της PostgreSQL (PGPASSWORD, .pgpass).\n"
     "  varelo-admin info ΦΑΚΕΛΟΣ\n"
-    "      Δείχνει τη μηχανή, την έκδοση της δομής και το πλήθος εγγραφών κάθε πίνακα.\n";
+    "      Δείχνει τη μηχανή, την έκδοση της δομής και το πλήθος εγγραφών κάθε πίνακα.\n"
+    "  varelo-admin print companies ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ\n"
+    "      Γράφει την Κατάσταση Εταιριών σε αρχείο PDF ή CSV, κατά την κατάληξη του ΑΡΧΕΙΟΥ (.pdf, .csv).\n";
 
 QString Describe(const TConnectionInfo& info)
 {
@@ -153,6 +162,44 @@ int Info(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// The printouts the tool writes, by name.
+int Print(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 4 || args[1] != QLatin1String("companies")) {
+        err << Usage;
+        return 2;
+    }
+    const QString folder = QDir(args[2]).absolutePath();
+    const QString path = QDir(args[3]).absolutePath();
+    const std::optional<TReportFormat> format = FormatFromFileName(path);
+    if (!format || (*format != TReportFormat::Pdf && *format != TReportFormat::Csv)) {
+        err << QStringLiteral("Το αρχείο πρέπει να έχει κατάληξη .pdf ή .csv: %1\n").arg(QDir::toNativeSeparators(path));
+        return 2;
+    }
+    TEnhDatabase db(QStringLiteral("print"));
+    db.SetAliasPath(folder);
+    TConnectionInfo readOnly = DataFolder::ConnectionFor(folder);
+    readOnly.readOnly = true;
+    db.Open(readOnly);
+    // The frame colour of the detail lines, as the program prints them.
+    const QVariant colour = db.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                          .arg(db.Ident(QStringLiteral("PrmVal")), db.Ident(QStringLiteral("PRMS")),
+                                               db.Ident(QStringLiteral("COMPANY_CD")), db.Ident(QStringLiteral("CD"))),
+                                      {-5, QStringLiteral("1")});
+    Global().ReportLineColour = ColourFromStored(colour.toString(), qRgb(0, 0, 0));
+    TPrnCompanies printout;
+    printout.SetData(TPrnCompanies::Rows(TCompanies(&db).List()));
+    WriteReport(printout, *format, path);
+    out << QStringLiteral("Γράφτηκε το αρχείο %1\n").arg(QDir::toNativeSeparators(path));
+    return 0;
+}
+
+// Commands that lay pages out need fonts, hence a QGuiApplication.
+bool NeedsGui(int argc, char* argv[])
+{
+    return argc > 1 && qstrcmp(argv[1], "print") == 0;
+}
+
 } // namespace
 
 int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err, bool terminal)
@@ -163,6 +210,8 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             return Init(args, in, out, err, terminal);
         if (command == QLatin1String("info"))
             return Info(args, out, err);
+        if (command == QLatin1String("print"))
+            return Print(args, out, err);
         if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
             out << Usage;
             return 0;
@@ -179,7 +228,13 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
 
 int RunAdmin(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Without a screen the pages are laid out on the "offscreen" platform.
+    const bool gui = NeedsGui(argc, argv);
+    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setOrganizationName(QStringLiteral("Varelo"));
     QCoreApplication::setApplicationName(QStringLiteral("Varelo"));
     QTextStream in(stdin), out(stdout), err(stderr);

@@ -6,6 +6,9 @@
 #include "core/datafolder.h"
 #include "core/ui/corecommands.h"
 #include "core/ui/frmlogin.h"
+#include "core/ui/frmselectcompany.h"
+#include "core/companies.h"
+#include "core/parameters.h"
 #include "core/dmmain.h"
 #include "core/globaldata.h"
 #include "data/enhtable.h"
@@ -16,8 +19,10 @@
 
 #include <QDir>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -173,9 +178,21 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     if (!LoginRunner()(dm.dbMain()))
         return nullptr;
 
+    // Every company has its parameter rows from the start.
+    EnsureParametersForAllCompanies(dm.dbMain());
+
     RegisterCoreCommands();
     auto main = std::make_unique<TFrmMain>();
     main->SetUpWorkingState();
+    const QPointer<TFrmMain> window(main.get());
+    CompanyPanelHook() = [window](const QString& text) {
+        if (window)
+            window->Panel2->setText(text);
+    };
+    StatusLineHook() = [window](const QString& text) {
+        if (window)
+            window->SetStatusLine(text);
+    };
     return main;
 }
 

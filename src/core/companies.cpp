@@ -1,0 +1,289 @@
+#include "companies.h"
+
+#include "globaldata.h"
+#include "users.h"
+
+#include "data/enhdatabase.h"
+#include "data/enhtable.h"
+#include "data/vareloerror.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+#include <memory>
+
+namespace varelo {
+
+namespace {
+
+// Registry entries of the tables a company's books live in.
+constexpr int CashRegistryIndex = 3;
+constexpr int ChequesRegistryIndex = 4;
+constexpr int PartnersRegistryIndex = 10;
+constexpr int DocumentsRegistryIndex = 17;
+constexpr int BankMovesRegistryIndex = 22;
+
+QString RegistryName(int index) { return Global().Registry()[std::size_t(index)].fileName.toUpper(); }
+
+QDate DateOf(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+// The company-owned tables and the field naming the company in each, in the
+// order the deletion check looks at them.
+struct TOwnedTable {
+    const char* table;
+    const char* companyField;
+};
+constexpr TOwnedTable OwnedTables[] = {{"PRSTRN", "COMPANY_CD"},   {"CASHTRN", "Company_cd"},
+                                       {"CHKS", "Company_cd"},     {"PARTNERS", "Company_Cd"},
+                                       {"BANKS1TRN", "Company_cd"}};
+
+// Clears the progress display however the work ends.
+struct TProgressDone {
+    const TProgress& progress;
+    ~TProgressDone()
+    {
+        if (progress)
+            progress(QString());
+    }
+};
+
+} // namespace
+
+TProgress& StatusLineHook()
+{
+    static TProgress hook;
+    return hook;
+}
+
+QString TCompanies::Sql(const char* text) const
+{
+    // "{Name}" stands for a table or field name of the catalogue, quoted for the engine.
+    static const QRegularExpression name(QStringLiteral("\\{(\\w+)\\}"));
+    QString s = QString::fromLatin1(text);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = name.globalMatch(s); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += s.mid(last, m.capturedStart() - last) + m_db->Ident(m.captured(1));
+        last = m.capturedEnd();
+    }
+    return out + s.mid(last);
+}
+
+bool TCompanies::Exists(int code) const
+{
+    return m_db->Scalar(Sql("SELECT count(*) FROM {COMPANIS} WHERE {CD} = ?"), {code}).toInt() > 0;
+}
+
+QString TCompanies::Name(int code) const
+{
+    return m_db->Scalar(Sql("SELECT {DESCR} FROM {COMPANIS} WHERE {CD} = ?"), {code}).toString();
+}
+
+QList<TCompanyRow> TCompanies::List() const
+{
+    QList<TCompanyRow> rows;
+    QSqlQuery q = m_db->Exec(Sql("SELECT {CD}, {DESCR}, {IN_DATE} FROM {COMPANIS} ORDER BY {CD}"));
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString(), DateOf(q.value(2))});
+    return rows;
+}
+
+void TCompanies::CheckNewCode(int code) const
+{
+    if (code <= 0)
+        throw VareloError(QStringLiteral("Ο Κωδικός Εταιρίας πρέπει να είναι θετικός αριθμός"));
+    if (Exists(code))
+        throw VareloError(QStringLiteral("Ο Κωδικός υπάρχει ήδη"));
+}
+
+void TCompanies::CreateCompany(int code, const QString& name, int copyParametersFrom)
+{
+    TTransaction tx(m_db);
+    CheckNewCode(code);
+    m_db->Exec(Sql("INSERT INTO {COMPANIS} ({CD}, {DESCR}, {IN_DATE}) VALUES (?, ?, ?)"),
+               {code, name, QDate::currentDate()});
+    CopyParameters(copyParametersFrom, code);
+    tx.Commit();
+}
+
+int TCompanies::CopyParameters(int fromCompany, int toCompany)
+{
+    // Values in a select list need their type spelled out for PostgreSQL;
+    // SQLite keeps dates as text, which a cast would spoil.
+    const QString today = m_db->Engine() == TEngine::PostgreSQL ? QStringLiteral("CAST(? AS DATE)") : QStringLiteral("?");
+    QSqlQuery q = m_db->Exec(Sql("INSERT INTO {PRMS} ({COMPANY_CD}, {CD}, {Dscr}, {PrmVal}, {IN_DATE}) "
+                                 "SELECT CAST(? AS INTEGER), {CD}, {Dscr}, {PrmVal}, %1 FROM {PRMS} "
+                                 "WHERE {COMPANY_CD} = ?")
+                                 .arg(today),
+                             {toCompany, QDate::currentDate(), fromCompany});
+    return q.numRowsAffected();
+}
+
+bool TCompanies::HasMovements(int code) const
+{
+    for (const TOwnedTable& t : OwnedTables) {
+        const QString sql = QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM %1 WHERE %2 = ?) THEN 1 ELSE 0 END")
+                                .arg(m_db->Ident(QString::fromLatin1(t.table)),
+                                     m_db->Ident(QString::fromLatin1(t.companyField)));
+        if (m_db->Scalar(sql, {code}).toInt() != 0)
+            return true;
+    }
+    return false;
+}
+
+void TCompanies::CheckSupervisor() const
+{
+    // Wiping a company's books is no task for an ordinary user.
+    TUsers(m_db).CheckMayChangeRights();
+}
+
+void TCompanies::CheckMayDelete(int code) const
+{
+    CheckSupervisor();
+    if (code == InitialCompanyCode)
+        throw VareloError(QStringLiteral("Δεν μπορεί να διαγραφεί η Αρχική Εταιρία"));
+    if (code == Global().CompanyCode)
+        throw VareloError(QStringLiteral("Δεν μπορεί να διαγραφεί η τρέχουσα Εταιρία") + QLatin1Char('\n') +
+                          QStringLiteral("Αλλάξτε Εταιρία και Δοκιμάστε ξανά"));
+    if (HasMovements(code))
+        throw VareloError(QStringLiteral("Υπάρχουν Καταχωρήσεις") + QLatin1Char('\n') +
+                          QStringLiteral("Δοκιμάστε τη Διαγραφή Κινήσεων"));
+}
+
+void TCompanies::DeleteCompany(int code)
+{
+    CheckMayDelete(code);
+    // Nobody else may be editing the company meanwhile.
+    auto lock = m_db->LockRecord(QStringLiteral("COMPANIS"), {code});
+    TTransaction tx(m_db);
+    m_db->Exec(Sql("DELETE FROM {PRMS} WHERE {COMPANY_CD} = ?"), {code});
+    m_db->Exec(Sql("DELETE FROM {COMPANIS} WHERE {CD} = ?"), {code});
+    m_db->Exec(Sql("DELETE FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?"),
+               {RegistryName(CompaniesRegistryIndex), QString::number(code)});
+    tx.Commit();
+}
+
+void TCompanies::DeleteMovements(int code, const TProgress& progress)
+{
+    CheckSupervisor();
+    if (code <= 0)
+        throw VareloError(QStringLiteral("Λάθος Κωδικός Εταιρίας"));
+    if (code == Global().CompanyCode)
+        throw VareloError(QStringLiteral("Δεν μπορούν να διαγραφούν οι κινήσεις της τρέχουσας Εταιρίας") +
+                          QLatin1Char('\n') + QStringLiteral("Αλλάξτε Εταιρία και Δοκιμάστε ξανά"));
+    TProgressDone done{progress};
+    auto step = [&](const QString& text) {
+        if (progress)
+            progress(text);
+    };
+    // Attachments go by the owner table's registry name and the row's key as text.
+    auto deleteAttachments = [&](int registryIndex, const char* keysOfCompany, const QVariantList& params) {
+        QVariantList all{RegistryName(registryIndex)};
+        all += params;
+        m_db->Exec(Sql("DELETE FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} IN (") +
+                       Sql(keysOfCompany) + QLatin1Char(')'),
+                   all);
+    };
+
+    TTransaction tx(m_db);
+
+    // Documents are numbered across companies; a number that another company's
+    // row carries too (imported data) keeps its lines and attachments.
+    const char* documentsOnlyOfCompany =
+        "FROM {PRSTRN} p WHERE p.{COMPANY_CD} = ? AND NOT EXISTS "
+        "(SELECT 1 FROM {PRSTRN} o WHERE o.{Trn_Id} = p.{Trn_Id} AND o.{COMPANY_CD} <> ?)";
+    step(QStringLiteral("Διαγραφή Κινήσεων Προσώπων"));
+    deleteAttachments(DocumentsRegistryIndex,
+                      (QByteArray("SELECT CAST(p.{Trn_Id} AS VARCHAR(64)) ") + documentsOnlyOfCompany).constData(),
+                      {code, code});
+    m_db->Exec(Sql((QByteArray("DELETE FROM {INV} WHERE {TrnId} IN (SELECT p.{Trn_Id} ") + documentsOnlyOfCompany +
+                    ")")
+                       .constData()),
+               {code, code});
+    m_db->Exec(Sql("DELETE FROM {PRSTRN} WHERE {COMPANY_CD} = ?"), {code});
+
+    step(QStringLiteral("Διαγραφή Κινήσεων Ταμείου"));
+    deleteAttachments(CashRegistryIndex, "SELECT CAST({Id} AS VARCHAR(64)) FROM {CASHTRN} WHERE {Company_cd} = ?",
+                      {code});
+    m_db->Exec(Sql("DELETE FROM {CASHTRN} WHERE {Company_cd} = ?"), {code});
+
+    // Bank movements come from the securities paid or deposited.
+    step(QStringLiteral("Διαγραφή Αξιογράφων"));
+    deleteAttachments(ChequesRegistryIndex, "SELECT CAST({Id} AS VARCHAR(64)) FROM {CHKS} WHERE {Company_cd} = ?",
+                      {code});
+    m_db->Exec(Sql("DELETE FROM {CHKS} WHERE {Company_cd} = ?"), {code});
+    deleteAttachments(BankMovesRegistryIndex,
+                      "SELECT CAST({Id} AS VARCHAR(64)) FROM {BANKS1TRN} WHERE {Company_cd} = ?", {code});
+    m_db->Exec(Sql("DELETE FROM {BANKS1TRN} WHERE {Company_cd} = ?"), {code});
+
+    // A partner's attachments are keyed by its company and code joined by ";".
+    step(QStringLiteral("Διαγραφή Συνεταίρων"));
+    deleteAttachments(PartnersRegistryIndex,
+                      "SELECT CAST({Company_Cd} AS VARCHAR(16)) || ';' || {CD} FROM {PARTNERS} WHERE {Company_Cd} = ?",
+                      {code});
+    m_db->Exec(Sql("DELETE FROM {PARTNERS} WHERE {Company_Cd} = ?"), {code});
+
+    tx.Commit();
+}
+
+int TCompanies::AttachmentCount(int code) const
+{
+    return m_db
+        ->Scalar(Sql("SELECT count(*) FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?"),
+                 {RegistryName(CompaniesRegistryIndex), QString::number(code)})
+        .toInt();
+}
+
+void TCompanies::InstallOn(TEnhTable* companies)
+{
+    // A new company's insert and the copy of the parameters are one
+    // transaction, opened before the insert and committed after it. When the
+    // insert itself fails, the transaction is rolled back at the next turn of
+    // the event loop, or at the next attempt or cancel, whichever comes first.
+    auto pending = std::make_shared<std::unique_ptr<TTransaction>>();
+    TEnhDatabase* db = m_db;
+    companies->OnNewRecord = [](TEnhDataSet* ds) {
+        ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
+    };
+    companies->BeforePost = [db, pending](TEnhDataSet* ds) {
+        pending->reset();
+        if (ds->State() != TDataSetState::Insert)
+            return;
+        TField* code = ds->FieldByName(QStringLiteral("CD"));
+        if (code->IsNull())
+            throw VareloError(QStringLiteral("Ο Κωδικός Εταιρίας πρέπει να είναι θετικός αριθμός"));
+        *pending = std::make_unique<TTransaction>(db);
+        try {
+            TCompanies(db).CheckNewCode(code->AsInteger());
+        } catch (...) {
+            pending->reset();
+            throw;
+        }
+        QTimer::singleShot(0, ds, [pending] { pending->reset(); });
+    };
+    companies->AfterPost = [db, pending](TEnhDataSet* ds) {
+        if (!*pending)
+            return;
+        try {
+            TCompanies(db).CopyParameters(Global().CompanyCode, ds->FieldByName(QStringLiteral("CD"))->AsInteger());
+            (*pending)->Commit();
+            pending->reset();
+        } catch (...) {
+            pending->reset();
+            ds->Refresh();
+            throw;
+        }
+    };
+    companies->BeforeCancel = [pending](TEnhDataSet*) { pending->reset(); };
+    // The whole deletion happens here; the table's own delete then finds the row gone.
+    companies->BeforeDelete = [db](TEnhDataSet* ds) {
+        TCompanies(db).DeleteCompany(ds->FieldByName(QStringLiteral("CD"))->AsInteger());
+    };
+}
+
+} // namespace varelo

@@ -1,0 +1,278 @@
+#include "frmcompanies.h"
+
+#include "prncompanies.h"
+
+#include "core/companies.h"
+#include "core/dmmain.h"
+#include "core/globaldata.h"
+#include "data/enhdatabase.h"
+#include "data/enhdatasource.h"
+#include "data/enhtable.h"
+#include "reports/engine/ui/frmpreview.h"
+#include "ui/dbnavigator.h"
+#include "ui/dialogs.h"
+#include "ui/enhdbdateedit.h"
+#include "ui/enhdbedit.h"
+#include "ui/enhdbgrid.h"
+#include "ui/enhpagectrl.h"
+#include "ui/errorhandler.h"
+#include "ui/images.h"
+#include "ui/windowmodel.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace varelo {
+
+namespace {
+
+QPointer<TFrmCompanies> FrmCompanies;
+
+const QString CodeField = QStringLiteral("CD");
+
+// The wait cursor for as long as the object lives.
+struct TWaitCursor {
+    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// Tool-bar pictures of the two commands of this window, drawn like those of
+// the shared image list: a printer, and a ledger page struck out in red.
+QIcon PrintIcon()
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 80, 100), 1.2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 2.5, 11, 8));
+    p.setBrush(QColor(150, 160, 175));
+    p.drawRoundedRect(QRectF(2.5, 9.5, 19, 8), 1.5, 1.5);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 14.5, 11, 7));
+    p.drawLine(QPointF(8.5, 17), QPointF(15.5, 17));
+    p.drawLine(QPointF(8.5, 19), QPointF(13.5, 19));
+    return QIcon(pm);
+}
+
+QIcon DeleteMovementsIcon()
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 80, 100), 1.2));
+    p.setBrush(QColor(250, 245, 225));
+    p.drawRect(QRectF(3.5, 2.5, 14, 18));
+    for (double y = 6.5; y < 18; y += 3)
+        p.drawLine(QPointF(6, y), QPointF(15, y));
+    p.setPen(QPen(QColor(200, 30, 30), 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12, 12), QPointF(21, 21));
+    p.drawLine(QPointF(21, 12), QPointF(12, 21));
+    return QIcon(pm);
+}
+
+} // namespace
+
+std::function<void(TReport&, QWidget*)>& TFrmCompanies::PreviewRunner()
+{
+    static std::function<void(TReport&, QWidget*)> runner = [](TReport& report, QWidget* parent) {
+        ShowPreview(report, parent);
+    };
+    return runner;
+}
+
+TFrmCompanies::TFrmCompanies(TEnhDatabase* db, QWidget* parent)
+    : TFrmBasic(parent), m_db(db), m_rules(std::make_unique<TCompanies>(db))
+{
+    setWindowTitle(QStringLiteral("Εταιρείες"));
+    setObjectName(QStringLiteral("FrmCompanies"));
+
+    m_companies = std::make_unique<TEnhTable>(db);
+    m_companies->SetTableName(QStringLiteral("COMPANIS"));
+    m_rules->InstallOn(m_companies.get());
+    m_source = new TEnhDataSource(m_companies.get(), this);
+    // A new company is entered, and a company changed, on the card.
+    m_source->AfterInsert = [this](TEnhDataSet*) { ShowDetails(edCode); };
+    m_source->AfterEdit = [this](TEnhDataSet*) { ShowDetails(edDescr); };
+    m_companies->Open();
+
+    navigator = new TDBNavigator(tlbStd, this);
+    navigator->SetDataSource(m_source);
+    tlbStd->addSeparator();
+    actPrint = tlbStd->addAction(PrintIcon(), QStringLiteral("Εκτύπωση Εταιρειών"),
+                                 this, [this] { PrintCompanies(); });
+    actPrint->setObjectName(QStringLiteral("actPrint"));
+    actDeleteMovements = tlbStd->addAction(DeleteMovementsIcon(),
+                                           QStringLiteral("Διαγραφή Κινήσεων Εταιρίας"), this,
+                                           [this] { DeleteMovements(); });
+    actDeleteMovements->setObjectName(QStringLiteral("actDeleteMovements"));
+    for (QAction* a : {actPrint, actDeleteMovements})
+        a->setToolTip(a->text());
+
+    pgcMain = new TEnhPageCtrl(this);
+    tsContents = new QWidget;
+    tsDetails = new QWidget;
+    pgcMain->addTab(tsContents, QStringLiteral("Περιεχόμενα"));
+    pgcMain->addTab(tsDetails, QStringLiteral("Λεπτομέρειες"));
+
+    grdCompanies = new TEnhDBGrid(tsContents);
+    grdCompanies->setObjectName(QStringLiteral("grdCompanies"));
+    grdCompanies->SetColumns({{CodeField, QStringLiteral("Κωδικός"), 8},
+                              {QStringLiteral("DESCR"), QStringLiteral("Περιγραφή"), 40},
+                              {QStringLiteral("IN_DATE"), QStringLiteral("Ημερομηνία~Εισαγωγής"), 12}});
+    grdCompanies->SetTitleLines(2);
+    grdCompanies->SetDataSource(m_source);
+    grdCompanies->SetReadOnly(true);
+    grdCompanies->SetRowSelect(true);
+    grdCompanies->SetAdjustColumnWidth(true);
+    grdCompanies->SetLayoutSection(IniSection());
+    grdCompanies->viewport()->installEventFilter(this);
+    auto* contents = new QVBoxLayout(tsContents);
+    contents->setContentsMargins(0, 0, 0, 0);
+    contents->addWidget(grdCompanies);
+
+    edCode = new TEnhDBEdit(tsDetails);
+    edCode->setObjectName(QStringLiteral("edCode"));
+    edCode->Bind(m_source, CodeField);
+    edCode->setMaximumWidth(100);
+    edDescr = new TEnhDBEdit(tsDetails);
+    edDescr->setObjectName(QStringLiteral("edDescr"));
+    edDescr->Bind(m_source, QStringLiteral("DESCR"));
+    edInDate = new TEnhDBDateEdit(tsDetails);
+    edInDate->setObjectName(QStringLiteral("edInDate"));
+    edInDate->Bind(m_source, QStringLiteral("IN_DATE"));
+    edInDate->SetReadOnly(true);
+    edInDate->setMaximumWidth(130);
+    auto* card = new QFormLayout(tsDetails);
+    card->addRow(QStringLiteral("Κωδικός"), edCode);
+    card->addRow(QStringLiteral("Περιγραφή"), edDescr);
+    card->addRow(QStringLiteral("Ημερομηνία Εισαγωγής"), edInDate);
+
+    MainLayout()->addWidget(pgcMain, 1);
+    resize(600, 400);
+
+    connect(m_companies.get(), &TEnhDataSet::stateChanged, this, [this] { UpdateActions(); });
+    connect(m_companies.get(), &TEnhDataSet::currentChanged, this, [this] { UpdateActions(); });
+    connect(m_companies.get(), &TEnhDataSet::rowsChanged, this, [this] { UpdateActions(); });
+
+    m_companies->Locate(CodeField, {Global().CompanyCode});
+    UpdateActions();
+}
+
+TFrmCompanies::~TFrmCompanies() = default;
+
+void TFrmCompanies::UpdateActions()
+{
+    const bool browsing = m_companies->State() == TDataSetState::Browse;
+    // The code is given once, when the company is created.
+    edCode->SetReadOnly(m_companies->State() != TDataSetState::Insert);
+    actPrint->setEnabled(m_companies->Active() && !m_companies->IsEmpty());
+    actDeleteMovements->setEnabled(browsing && !m_companies->IsEmpty() && SelectedCode() != Global().CompanyCode);
+}
+
+int TFrmCompanies::SelectedCode()
+{
+    return m_companies->IsEmpty() ? 0 : m_companies->FieldByName(CodeField)->AsInteger();
+}
+
+void TFrmCompanies::ShowDetails(QWidget* focus)
+{
+    UpdateActions();
+    pgcMain->SetActivePage(tsDetails);
+    focus->setFocus();
+}
+
+void TFrmCompanies::InsertCompany()
+{
+    RunGuarded([this] { m_companies->Insert(); }, this);
+}
+
+void TFrmCompanies::EditCompany()
+{
+    RunGuarded(
+        [this] {
+            if (m_companies->IsEmpty())
+                return;
+            if (m_companies->IsEditing())
+                ShowDetails(edDescr);
+            else
+                m_companies->Edit();
+        },
+        this);
+}
+
+void TFrmCompanies::PrintCompanies()
+{
+    RunGuarded(
+        [this] {
+            m_companies->CheckBrowseMode();
+            TPrnCompanies printout;
+            printout.SetData(TPrnCompanies::Rows(m_rules->List()));
+            PreviewRunner()(printout, this);
+        },
+        this);
+}
+
+void TFrmCompanies::DeleteMovements()
+{
+    RunGuarded(
+        [this] {
+            if (m_companies->IsEmpty() || !AskYesNo(this, QStringLiteral("Διαγραφή Κινήσεων Εταιρίας;")))
+                return;
+            TWaitCursor wait;
+            m_rules->DeleteMovements(SelectedCode(), [](const QString& step) {
+                if (StatusLineHook())
+                    StatusLineHook()(step);
+            });
+        },
+        this);
+}
+
+QString TFrmCompanies::GetCaption()
+{
+    return m_companies->IsEmpty() ? QString() : m_companies->FieldByName(QStringLiteral("DESCR"))->AsString();
+}
+
+int TFrmCompanies::GetRegistryIndex() { return CompaniesRegistryIndex; }
+
+QVariant TFrmCompanies::GetMasterKey()
+{
+    return m_companies->IsEmpty() ? QVariant() : QVariant(SelectedCode());
+}
+
+int TFrmCompanies::GetImageIndex()
+{
+    return CanAttach() && m_rules->AttachmentCount(SelectedCode()) > 0 ? imgAttachmentFull : imgAttachment;
+}
+
+bool TFrmCompanies::CanAttach()
+{
+    // A company not saved yet has no key to attach files to.
+    return m_companies->State() == TDataSetState::Browse && !m_companies->IsEmpty();
+}
+
+bool TFrmCompanies::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched == grdCompanies->viewport()) {
+        EditCompany();
+        return true;
+    }
+    return TFrmBasic::eventFilter(watched, event);
+}
+
+void OpenCompaniesWindow()
+{
+    if (!DmMain())
+        return;
+    FrmCompanies = static_cast<TFrmCompanies*>(
+        OpenChildForm(FrmCompanies, [](QWidget* owner) { return new TFrmCompanies(DmMain()->dbMain(), owner); }));
+}
+
+} // namespace varelo

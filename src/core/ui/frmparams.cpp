@@ -1,0 +1,255 @@
+#include "frmparams.h"
+
+#include "core/colors.h"
+#include "core/dmmain.h"
+#include "core/globaldata.h"
+#include "core/parameters.h"
+#include "data/enhdatabase.h"
+#include "data/enhdatasource.h"
+#include "data/enhtable.h"
+#include "data/field.h"
+#include "data/vareloerror.h"
+#include "ui/dbnavigator.h"
+#include "ui/enhdbgrid.h"
+#include "ui/enhpagectrl.h"
+#include "ui/errorhandler.h"
+#include "ui/windowmodel.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace varelo {
+
+namespace {
+
+QPointer<TFrmParams> FrmParams;
+
+const QString CompanyField = QStringLiteral("COMPANY_CD");
+const QString CodeField = QStringLiteral("CD");
+const QString ValueField = QStringLiteral("PrmVal");
+
+bool IsColourRow(const QVariant& company, const QVariant& cd)
+{
+    return company.toInt() == Param::ReportLineColour && cd.toString().trimmed() == Param::AppCode;
+}
+
+// The application grid paints the value of the colour row in the colour
+// itself, with the number on it in black or white, whichever reads better.
+class TParamsGrid : public TEnhDBGrid {
+public:
+    using TEnhDBGrid::TEnhDBGrid;
+
+protected:
+    void InitCellStyle(const QModelIndex& index, QStyleOptionViewItem& option) override
+    {
+        TEnhDBGrid::InitCellStyle(index, option);
+        const TField* field = ColumnField(index.column());
+        if (!field || field->FieldName().compare(ValueField, Qt::CaseInsensitive) != 0)
+            return;
+        const QVariantList row = RowValues(index.row());
+        const TEnhDataSet* ds = field->DataSet();
+        const int company = ds->FieldByName(CompanyField)->Index();
+        const int cd = ds->FieldByName(CodeField)->Index();
+        if (row.size() <= std::max(company, cd) || !IsColourRow(row[company], row[cd]))
+            return;
+        const QColor colour(ColourFromStored(row[field->Index()].toString(), qRgb(0, 0, 0)));
+        option.backgroundBrush = colour;
+        option.state &= ~QStyle::State_Selected; // the colour stays visible on the current row
+        const QColor text = qGray(colour.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+        option.palette.setColor(QPalette::Text, text);
+        option.palette.setColor(QPalette::HighlightedText, text);
+    }
+};
+
+} // namespace
+
+std::function<std::optional<QRgb>(QRgb, QWidget*)>& TFrmParams::ColourDialogRunner()
+{
+    static std::function<std::optional<QRgb>(QRgb, QWidget*)> runner =
+        [](QRgb current, QWidget* parent) -> std::optional<QRgb> {
+        const QColor chosen = QColorDialog::getColor(QColor(current), parent,
+                                                     QStringLiteral("Χρώμα γραμμής στις εκτυπώσεις των λεπτομεριών"));
+        if (!chosen.isValid())
+            return std::nullopt;
+        return chosen.rgb();
+    };
+    return runner;
+}
+
+TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent) : TFrmBasic(parent), m_db(db)
+{
+    setWindowTitle(QStringLiteral("Παράμετροι"));
+    setObjectName(QStringLiteral("FrmParams"));
+
+    // Every row the program relies on exists before the grids show them.
+    RunGuarded(
+        [this] {
+            EnsureParameters(m_db, Global().CompanyCode);
+            ApplyReportLineColour(m_db);
+            m_mayChange = MayChangeParameters(m_db);
+        },
+        this);
+
+    m_application = std::make_unique<TEnhTable>(db);
+    m_application->SetTableName(QStringLiteral("PRMS"));
+    m_company = std::make_unique<TEnhTable>(db);
+    m_company->SetTableName(QStringLiteral("PRMS"));
+    SetUpTable(m_application.get());
+    SetUpTable(m_company.get());
+    // A change of the colour row is the report line colour from now on.
+    m_application->AfterPost = [this](TEnhDataSet* ds) {
+        if (IsColourRow(ds->FieldByName(CompanyField)->Value(), ds->FieldByName(CodeField)->Value())) {
+            Global().ReportLineColour = ColourFromStored(ds->FieldByName(ValueField)->AsString(), qRgb(0, 0, 0));
+            ShowColourOnAction();
+        }
+    };
+    RunGuarded(
+        [this] {
+            m_application->Open();
+            m_application->SetRange({std::numeric_limits<int>::min()}, {-1});
+            m_company->Open();
+            m_company->SetRange({Global().CompanyCode}, {Global().CompanyCode});
+            for (TEnhTable* t : {m_application.get(), m_company.get()}) {
+                t->FieldByName(QStringLiteral("Dscr"))->SetReadOnly(true);
+                t->FieldByName(ValueField)->OnValidate = [this](TField* f, const QVariant& value) {
+                    const TEnhDataSet* ds = f->DataSet();
+                    RequireParametersSupervisor(m_db);
+                    CheckParameterValue(m_db, ds->FieldByName(CompanyField)->AsInteger(),
+                                        ds->FieldByName(CodeField)->AsString(), value.toString());
+                };
+            }
+        },
+        this);
+    m_applicationSource = new TEnhDataSource(m_application.get(), this);
+    m_companySource = new TEnhDataSource(m_company.get(), this);
+
+    const QList<TGridColumn> columns = {{QStringLiteral("Dscr"), QStringLiteral("Περιγραφή"), 46, true},
+                                        {ValueField, QStringLiteral("Τιμή"), 16, !m_mayChange}};
+    auto makeGrid = [&](TEnhDBGrid* grid, const QString& name, TEnhDataSource* source) {
+        grid->setObjectName(name);
+        grid->SetColumns(columns);
+        grid->SetDataSource(source);
+        grid->SetLayoutSection(IniSection());
+        grid->SetAdjustColumnWidth(true);
+        grid->SetReadOnly(!m_mayChange);
+    };
+
+    pgcParams = new TEnhPageCtrl(this);
+    pgcParams->setObjectName(QStringLiteral("pgcParams"));
+    tsApplication = new QWidget(pgcParams);
+    tsCompany = new QWidget(pgcParams);
+    grdApplication = new TParamsGrid(tsApplication);
+    makeGrid(grdApplication, QStringLiteral("grdApplication"), m_applicationSource);
+    grdCompany = new TEnhDBGrid(tsCompany);
+    makeGrid(grdCompany, QStringLiteral("grdCompany"), m_companySource);
+    for (auto [page, grid] : {std::pair<QWidget*, TEnhDBGrid*>{tsApplication, grdApplication}, {tsCompany, grdCompany}}) {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(4, 4, 4, 4);
+        layout->addWidget(grid);
+    }
+    pgcParams->addTab(tsApplication, QStringLiteral("Εφαρμογής"));
+    pgcParams->addTab(tsCompany, QStringLiteral("Εταιρίας"));
+    grdApplication->viewport()->installEventFilter(this);
+
+    // The navigator works on the grid of the page entered last; rows are
+    // never added or removed here, so those buttons are not offered.
+    navigator = new TDBNavigator(tlbStd, this);
+    navigator->SetDataSource(m_applicationSource);
+    navigator->actInsert->setVisible(false);
+    navigator->actDelete->setVisible(false);
+    connect(pgcParams, &QTabWidget::currentChanged, this, [this](int index) {
+        navigator->SetDataSource(pgcParams->widget(index) == tsCompany ? m_companySource : m_applicationSource);
+    });
+
+    tlbStd->addSeparator();
+    actColour = tlbStd->addAction(QStringLiteral("Χρώμα γραμμής στις εκτυπώσεις των λεπτομεριών"));
+    actColour->setObjectName(QStringLiteral("actColour"));
+    actColour->setEnabled(m_mayChange);
+    connect(actColour, &QAction::triggered, this, [this] { ChooseColour(); });
+    ShowColourOnAction();
+
+    MainLayout()->addWidget(pgcParams, 1);
+    resize(620, 300);
+}
+
+TFrmParams::~TFrmParams() = default;
+
+void TFrmParams::SetUpTable(TEnhTable* table)
+{
+    // Rows belong to the program: neither added nor removed from here.
+    table->BeforeInsert = [](TEnhDataSet*) { Abort(); };
+    table->BeforeDelete = [](TEnhDataSet*) { Abort(); };
+    table->BeforeEdit = [this](TEnhDataSet*) { RequireParametersSupervisor(m_db); };
+}
+
+bool TFrmParams::OnColourRow() const
+{
+    return m_application->Active() && !m_application->IsEmpty() &&
+           IsColourRow(m_application->FieldByName(CompanyField)->Value(), m_application->FieldByName(CodeField)->Value());
+}
+
+void TFrmParams::ShowColourOnAction()
+{
+    // The button shows the colour in force.
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor(Global().ReportLineColour));
+    QPainter p(&swatch);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, 15, 15);
+    p.end();
+    actColour->setIcon(QIcon(swatch));
+}
+
+void TFrmParams::ChooseColour()
+{
+    RunGuarded(
+        [this] {
+            RequireParametersSupervisor(m_db);
+            TEnhTable* t = m_application.get();
+            t->CheckBrowseMode();
+            if (!t->Locate(QStringLiteral("COMPANY_CD;CD"), {Param::ReportLineColour, Param::AppCode}))
+                throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
+            const QRgb current = ColourFromStored(t->FieldByName(ValueField)->AsString(), Global().ReportLineColour);
+            const std::optional<QRgb> chosen = ColourDialogRunner()(current, this);
+            if (!chosen)
+                return;
+            t->Edit();
+            try {
+                t->FieldByName(ValueField)->SetValue(StoredFromColour(*chosen));
+                t->Post();
+            } catch (...) {
+                if (t->IsEditing())
+                    t->Cancel();
+                throw;
+            }
+        },
+        this);
+}
+
+bool TFrmParams::eventFilter(QObject* watched, QEvent* event)
+{
+    // Double click on the colour row chooses the colour in the dialog.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == grdApplication->viewport() && OnColourRow()) {
+        if (m_mayChange)
+            ChooseColour();
+        return true;
+    }
+    return TFrmBasic::eventFilter(watched, event);
+}
+
+void OpenParametersWindow()
+{
+    if (!DmMain())
+        return;
+    FrmParams = static_cast<TFrmParams*>(
+        OpenChildForm(FrmParams, [](QWidget* owner) { return new TFrmParams(DmMain()->dbMain(), owner); }));
+}
+
+} // namespace varelo

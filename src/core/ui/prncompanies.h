@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/companies.h"
+#include "reports/engine/report.h"
+
+namespace varelo {
+
+// "Κατάσταση Εταιριών": one framed line per company, in code order.
+//     TPrnCompanies printout;
+//     printout.SetData(TPrnCompanies::Rows(TCompanies(db).List()));
+//     ShowPreview(printout, this);
+class TPrnCompanies : public TReport {
+public:
+    TPrnCompanies();
+
+    // The printout's rows: code, description and creation date, in the
+    // order given; the column titles are the headings of the exports.
+    static TReportTable Rows(const QList<TCompanyRow>& companies);
+};
+
+} // namespace varelo
