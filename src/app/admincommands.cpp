@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/companies.h"
 #include "core/datafolder.h"
+#include "core/formats.h"
 #include "core/globaldata.h"
 #include "core/ui/prncompanies.h"
 #include "core/users.h"
@@ -10,6 +11,10 @@
 #include "data/schema.h"
 #include "data/tabledef.h"
 #include "data/vareloerror.h"
+#include "money/numberwords.h"
+#include "masters/categories.h"
+#include "masters/prncategories.h"
+#include "masters/prnpersons.h"
 #include "reports/engine/reportexport.h"
 
 #include <QCoreApplication>
@@ -37,7 +42,13 @@ const char* Usage =
     "  varelo-admin info ΦΑΚΕΛΟΣ\n"
     "      Δείχνει τη μηχανή, την έκδοση της δομής και το πλήθος εγγραφών κάθε πίνακα.\n"
     "  varelo-admin print companies ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ\n"
-    "      Γράφει την Κατάσταση Εταιριών σε αρχείο PDF ή CSV, κατά την κατάληξη του ΑΡΧΕΙΟΥ (.pdf, .csv).\n";
+    "      Γράφει την Κατάσταση Εταιριών σε αρχείο PDF ή CSV, κατά την κατάληξη του ΑΡΧΕΙΟΥ (.pdf, .csv).\n"
+    "  varelo-admin print persons ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ\n"
+    "      Γράφει την Κατάσταση Προσώπων (όλα τα πρόσωπα, κατά κωδικό) σε PDF ή στο αρχείο CSV της.\n"
+    "  varelo-admin print categories ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ\n"
+    "      Γράφει την Κατάσταση κατηγοριών σε αρχείο PDF ή CSV.\n"
+    "  varelo-admin words ΑΡΙΘΜΟΣ\n"
+    "      Γράφει το ποσό ολογράφως, όπως στις αποδείξεις· δεκαδικά με κόμμα (1234,56) ή τελεία (1234.56).\n";
 
 QString Describe(const TConnectionInfo& info)
 {
@@ -165,7 +176,9 @@ int Info(const QStringList& args, QTextStream& out, QTextStream& err)
 // The printouts the tool writes, by name.
 int Print(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    if (args.size() != 4 || args[1] != QLatin1String("companies")) {
+    const QString which = args.value(1);
+    if (args.size() != 4 || (which != QLatin1String("companies") && which != QLatin1String("persons") &&
+                             which != QLatin1String("categories"))) {
         err << Usage;
         return 2;
     }
@@ -187,10 +200,51 @@ int Print(const QStringList& args, QTextStream& out, QTextStream& err)
                                                db.Ident(QStringLiteral("COMPANY_CD")), db.Ident(QStringLiteral("CD"))),
                                       {-5, QStringLiteral("1")});
     Global().ReportLineColour = ColourFromStored(colour.toString(), qRgb(0, 0, 0));
-    TPrnCompanies printout;
-    printout.SetData(TPrnCompanies::Rows(TCompanies(&db).List()));
-    WriteReport(printout, *format, path);
+    if (which == QLatin1String("persons")) {
+        // Every person in code order; the CSV is the list's own file, as the
+        // print dialog writes it.
+        const TPersonsCriteria criteria;
+        const QList<TPersonListRow> persons = ListPersons(&db, criteria);
+        if (*format == TReportFormat::Csv) {
+            TPrnPersons::WriteCsv(persons, criteria.Title(), path);
+        } else {
+            TPrnPersons printout(criteria.Title());
+            printout.SetData(TPrnPersons::Rows(persons));
+            WriteReport(printout, *format, path);
+        }
+    } else if (which == QLatin1String("categories")) {
+        TPrnCategories printout;
+        printout.SetData(TPrnCategories::Rows(TCategories(&db).List()));
+        WriteReport(printout, *format, path);
+    } else {
+        TPrnCompanies printout;
+        printout.SetData(TPrnCompanies::Rows(TCompanies(&db).List()));
+        WriteReport(printout, *format, path);
+    }
     out << QStringLiteral("Γράφτηκε το αρχείο %1\n").arg(QDir::toNativeSeparators(path));
+    return 0;
+}
+
+// An amount in words as receipts print it. A number without a comma is read
+// in the C form ("1234.56"), failing that, and with a comma, in the Greek one.
+int Words(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 2) {
+        err << Usage;
+        return 2;
+    }
+    const QString text = args[1];
+    bool ok = false;
+    double value = 0;
+    if (!text.contains(QLatin1Char(',')))
+        value = text.toDouble(&ok);
+    if (!ok)
+        value = ParseFloat(text, &ok);
+    if (!ok || !qIsFinite(value)) {
+        err << QStringLiteral("Λάθος αριθμός: %1\n").arg(text);
+        return 2;
+    }
+    out << AmountInWords(value, true, QStringLiteral(" λεπτά")) << '\n';
     return 0;
 }
 
@@ -212,6 +266,8 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             return Info(args, out, err);
         if (command == QLatin1String("print"))
             return Print(args, out, err);
+        if (command == QLatin1String("words"))
+            return Words(args, out, err);
         if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
             out << Usage;
             return 0;

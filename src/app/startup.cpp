@@ -5,6 +5,7 @@
 
 #include "core/datafolder.h"
 #include "core/ui/corecommands.h"
+#include "masters/ui/masterscommands.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/frmselectcompany.h"
 #include "core/companies.h"
@@ -182,6 +183,7 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     EnsureParametersForAllCompanies(dm.dbMain());
 
     RegisterCoreCommands();
+    RegisterMastersCommands();
     auto main = std::make_unique<TFrmMain>();
     main->SetUpWorkingState();
     const QPointer<TFrmMain> window(main.get());

@@ -292,7 +292,7 @@ private Q_SLOTS:
 
         // Other file kinds and printouts are usage errors.
         QCOMPARE(run({QStringLiteral("print"), QStringLiteral("companies"), folder, dir.filePath(QStringLiteral("x.txt"))}, &output), 2);
-        QCOMPARE(run({QStringLiteral("print"), QStringLiteral("persons"), folder, csv}, &output), 2);
+        QCOMPARE(run({QStringLiteral("print"), QStringLiteral("nosuch"), folder, csv}, &output), 2);
     }
 };
 

@@ -1,0 +1,113 @@
+#include "categories.h"
+
+#include "data/enhdatabase.h"
+#include "data/enhtable.h"
+#include "data/field.h"
+#include "data/vareloerror.h"
+
+namespace varelo {
+
+namespace {
+
+QDate DateOf(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
+QString TCategoryRow::RolesText() const
+{
+    QString text;
+    if (customer)
+        text += QStringLiteral("Πελάτης");
+    if (supplier)
+        text += QStringLiteral(", Προμηθευτής");
+    if (worker)
+        text += QStringLiteral(", Υπάλληλος/Εργάτης");
+    if (pieceWorker)
+        text += QStringLiteral(", Φατουρατζής-συνεργείο");
+    if (text.startsWith(QStringLiteral(", ")))
+        text.remove(0, 2);
+    return text;
+}
+
+bool TCategories::Exists(const QString& code) const
+{
+    // Text columns compare by the program's folding rule: case does not count.
+    return m_db
+               ->Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                            .arg(m_db->Ident(QStringLiteral("PRSCAT")), m_db->Ident(QStringLiteral("CD"))),
+                        {code})
+               .toInt() > 0;
+}
+
+QList<TCategoryRow> TCategories::List() const
+{
+    QStringList fields;
+    for (const char* f : {"CD", "DESCR", "Customer", "Suplier", "Partner", "Worker", "PieceWorker", "IN_DATE"})
+        fields << m_db->Ident(QString::fromLatin1(f));
+    QSqlQuery q = m_db->Exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                 .arg(fields.join(QStringLiteral(", ")), m_db->Ident(QStringLiteral("PRSCAT")),
+                                      m_db->Ident(QStringLiteral("CD"))));
+    QList<TCategoryRow> rows;
+    while (q.next()) {
+        TCategoryRow r;
+        r.code = q.value(0).toString();
+        r.descr = q.value(1).toString();
+        r.customer = q.value(2).toBool();
+        r.supplier = q.value(3).toBool();
+        r.partner = q.value(4).toBool();
+        r.worker = q.value(5).toBool();
+        r.pieceWorker = q.value(6).toBool();
+        r.inDate = DateOf(q.value(7));
+        rows.append(r);
+    }
+    return rows;
+}
+
+int TCategories::PersonCount(const QString& code) const
+{
+    return m_db
+        ->Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                     .arg(m_db->Ident(QStringLiteral("PERSONS")), m_db->Ident(QStringLiteral("CAT_CD"))),
+                 {code})
+        .toInt();
+}
+
+void TCategories::CheckNewCode(const QString& code) const
+{
+    if (Exists(code))
+        throw VareloError(QStringLiteral("Ο Κωδικός υπάρχει ήδη"));
+}
+
+void TCategories::CheckMayDelete(const QString& code) const
+{
+    const int persons = PersonCount(code);
+    if (persons > 0)
+        throw VareloError(QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Η κατηγορία \"%1\" έχει %2 πρόσωπα.\n"
+                                         "Αλλάξτε πρώτα την κατηγορία των προσώπων.")
+                              .arg(code)
+                              .arg(persons));
+}
+
+void TCategories::InstallOn(TEnhTable* categories)
+{
+    TEnhDatabase* db = m_db;
+    categories->OnNewRecord = [](TEnhDataSet* ds) {
+        ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
+        for (const char* flag : {"Customer", "Suplier", "Worker"})
+            ds->FieldByName(QString::fromLatin1(flag))->SetValue(false);
+    };
+    categories->BeforePost = [db](TEnhDataSet* ds) {
+        if (ds->State() == TDataSetState::Insert)
+            TCategories(db).CheckNewCode(ds->FieldByName(QStringLiteral("CD"))->AsString());
+    };
+    categories->BeforeDelete = [db](TEnhDataSet* ds) {
+        TCategories(db).CheckMayDelete(ds->FieldByName(QStringLiteral("CD"))->AsString());
+    };
+}
+
+} // namespace varelo

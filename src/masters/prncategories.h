@@ -1,0 +1,21 @@
+#pragma once
+
+#include "categories.h"
+#include "reports/engine/report.h"
+
+namespace varelo {
+
+// "Κατάσταση κατηγοριών": one framed line per category, in code order, with
+// its roles as one text.
+//     TPrnCategories printout;
+//     printout.SetData(TPrnCategories::Rows(TCategories(db).List()));
+//     ShowPreview(printout, this);
+class TPrnCategories : public TReport {
+public:
+    TPrnCategories();
+
+    // Code, description, date of entry and roles (TCategoryRow::RolesText).
+    static TReportTable Rows(const QList<TCategoryRow>& categories);
+};
+
+} // namespace varelo

@@ -1,0 +1,193 @@
+#include "prnpersons.h"
+
+#include "data/enhdatabase.h"
+#include "reports/engine/csvwriter.h"
+
+#include <QFile>
+
+namespace varelo {
+
+namespace {
+
+QString YesNo(bool on) { return on ? QStringLiteral("Ναι") : QStringLiteral("Οχι"); }
+
+// Columns across the 277 mm of a landscape page; the second line of an entry
+// reuses the same grid.
+constexpr double Pad = 1.2;
+constexpr double LineH = 4.6;
+
+struct TCol {
+    double x, w;
+};
+// First line.
+constexpr TCol Code{0, 16}, Firm{16, 62}, Afm{78, 22}, Doy{100, 46}, Contact{146, 46}, Fax{192, 22}, City{214, 33},
+    Flags{247, 30};
+// Second line.
+constexpr TCol Category{16, 62}, Phones{100, 46}, Zip{192, 22}, Address{214, 63};
+
+QRectF Cell(const TCol& c, double y) { return {c.x + Pad, y, c.w - 2 * Pad, LineH}; }
+
+} // namespace
+
+QString TPersonsCriteria::Title() const
+{
+    QString title = QStringLiteral("Κατάσταση Προσώπων");
+    if (activeOnly)
+        title += QStringLiteral("-Μόνο οι Ενεργοί");
+    if (responsibleOnly)
+        title += QStringLiteral("-Μόνο οι Υπεύθυνοι");
+    return title;
+}
+
+QList<TPersonListRow> ListPersons(TEnhDatabase* db, const TPersonsCriteria& criteria)
+{
+    auto f = [db](const char* name) { return QStringLiteral("p.") + db->Ident(QString::fromLatin1(name)); };
+    QStringList where;
+    if (criteria.activeOnly)
+        where << f("Active") + QStringLiteral(" = ?");
+    if (criteria.responsibleOnly)
+        where << f("Responsible") + QStringLiteral(" = ?");
+    QVariantList params;
+    for (int i = 0; i < where.size(); ++i)
+        params << true;
+    QString order;
+    switch (criteria.order) {
+    case TPersonsCriteria::ByCode: order = f("CD"); break;
+    case TPersonsCriteria::ByName: order = f("FIRM") + QStringLiteral(", ") + f("CD"); break;
+    case TPersonsCriteria::ByTaxNumber: order = f("AFM") + QStringLiteral(", ") + f("CD"); break;
+    }
+    const QString sql =
+        QStringLiteral("SELECT %1, c.%2 FROM %3 p LEFT JOIN %4 c ON c.%5 = p.%6 %7 ORDER BY %8")
+            .arg(QStringList{f("CD"), f("FIRM"), f("AFM"), f("DOY"), f("RESP"), f("STR"), f("StrNo"), f("City"),
+                             f("ZIP_CD"), f("Tel1"), f("Tel2"), f("FAX"), f("email"), f("Comments"), f("Active"),
+                             f("Responsible")}
+                     .join(QStringLiteral(", ")),
+                 db->Ident(QStringLiteral("DESCR")), db->Ident(QStringLiteral("PERSONS")),
+                 db->Ident(QStringLiteral("PRSCAT")), db->Ident(QStringLiteral("CD")),
+                 db->Ident(QStringLiteral("CAT_CD")),
+                 where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" OR ")), order);
+    QSqlQuery q = db->Exec(sql, params);
+    QList<TPersonListRow> rows;
+    while (q.next()) {
+        TPersonListRow r;
+        r.code = q.value(0).toString();
+        r.firm = q.value(1).toString();
+        r.taxNumber = q.value(2).toString();
+        r.taxOffice = q.value(3).toString();
+        r.contact = q.value(4).toString();
+        r.street = q.value(5).toString();
+        r.streetNo = q.value(6).toString();
+        r.city = q.value(7).toString();
+        r.zip = q.value(8).toString();
+        r.tel1 = q.value(9).toString();
+        r.tel2 = q.value(10).toString();
+        r.fax = q.value(11).toString();
+        r.email = q.value(12).toString();
+        r.comments = q.value(13).toString();
+        r.active = q.value(14).toBool();
+        r.responsible = q.value(15).toBool();
+        r.category = q.value(16).toString();
+        rows.append(r);
+    }
+    return rows;
+}
+
+TPrnPersons::TPrnPersons(const QString& title)
+{
+    SetTitle(title);
+    Page().landscape = true;
+
+    TReportBand& header = AddPageHeader(23);
+    header.AddLabel({0, 0, 220, 8}, title).Font(13, true);
+    header.AddPageNumber({220, 0, 57, 5}, QStringLiteral("Σελίδα:  ")).Right();
+    header.AddBox({0, 12, 277, 11}, qRgb(235, 235, 235)).lineColour = true;
+    auto heading = [&](const TCol& c, double y, const QString& text) {
+        header.AddLabel(Cell(c, y), text).Bold().Shrink();
+    };
+    heading(Code, 12.8, QStringLiteral("Κωδικός"));
+    heading(Firm, 12.8, QStringLiteral("Επωνυμία"));
+    heading(Afm, 12.8, QStringLiteral("Α.Φ.Μ."));
+    heading(Doy, 12.8, QStringLiteral("Δ.Ο.Υ."));
+    heading(Contact, 12.8, QStringLiteral("Υπεύθυνος"));
+    heading(Fax, 12.8, QStringLiteral("FAX"));
+    heading(City, 12.8, QStringLiteral("Πόλη"));
+    heading(Flags, 12.8, QStringLiteral("Ενεργός/Υπεύθυνος"));
+    heading(Category, 17.6, QStringLiteral("Κατηγορία"));
+    heading(Phones, 17.6, QStringLiteral("Τηλέφωνα"));
+    heading(Zip, 17.6, QStringLiteral("Τ.Κ."));
+    heading(Address, 17.6, QStringLiteral("Διεύθυνση"));
+
+    // Each person framed in the report line colour, two lines.
+    TReportBand& detail = AddDetail(2 * LineH + 0.8).Framed(FrameLeft | FrameRight | FrameBottom);
+    detail.AddField(Cell(Code, 0.2), QStringLiteral("CD")).Bold();
+    detail.AddField(Cell(Firm, 0.2), QStringLiteral("FIRM")).Bold().Elide();
+    detail.AddField(Cell(Afm, 0.2), QStringLiteral("AFM"));
+    detail.AddField(Cell(Doy, 0.2), QStringLiteral("DOY")).Elide();
+    detail.AddField(Cell(Contact, 0.2), QStringLiteral("RESP")).Elide();
+    detail.AddField(Cell(Fax, 0.2), QStringLiteral("FAX"));
+    detail.AddField(Cell(City, 0.2), QStringLiteral("City")).Elide();
+    detail.AddField(Cell(Flags, 0.2), QStringLiteral("FLAGS")).Center();
+    detail.AddField(Cell(Category, 0.2 + LineH), QStringLiteral("CATEGORY")).Elide();
+    detail.AddField(Cell(Phones, 0.2 + LineH), QStringLiteral("PHONES")).Elide();
+    detail.AddField(Cell(Zip, 0.2 + LineH), QStringLiteral("ZIP_CD"));
+    detail.AddField(Cell(Address, 0.2 + LineH), QStringLiteral("ADDRESS")).Elide();
+}
+
+TReportTable TPrnPersons::Rows(const QList<TPersonListRow>& persons)
+{
+    TReportTable table({{QStringLiteral("CD"), QStringLiteral("Κωδικός")},
+                        {QStringLiteral("FIRM"), QStringLiteral("Επωνυμία")},
+                        {QStringLiteral("AFM"), QStringLiteral("Α.Φ.Μ.")},
+                        {QStringLiteral("DOY"), QStringLiteral("Δ.Ο.Υ.")},
+                        {QStringLiteral("RESP"), QStringLiteral("Υπεύθυνος")},
+                        {QStringLiteral("FAX"), QStringLiteral("FAX")},
+                        {QStringLiteral("City"), QStringLiteral("Πόλη")},
+                        {QStringLiteral("FLAGS"), QStringLiteral("Ενεργός/Υπεύθυνος")},
+                        {QStringLiteral("CATEGORY"), QStringLiteral("Κατηγορία")},
+                        {QStringLiteral("PHONES"), QStringLiteral("Τηλέφωνα")},
+                        {QStringLiteral("ZIP_CD"), QStringLiteral("Τ.Κ.")},
+                        {QStringLiteral("ADDRESS"), QStringLiteral("Διεύθυνση")}});
+    table.Reserve(int(persons.size()));
+    for (const TPersonListRow& p : persons) {
+        QStringList phones;
+        for (const QString& t : {p.tel1, p.tel2})
+            if (!t.trimmed().isEmpty())
+                phones << t.trimmed();
+        const QString address = (p.street.trimmed() + QLatin1Char(' ') + p.streetNo.trimmed()).trimmed();
+        table.AddRow({p.code, p.firm, p.taxNumber, p.taxOffice, p.contact, p.fax, p.city,
+                      YesNo(p.active) + QLatin1Char('/') + YesNo(p.responsible), p.category,
+                      phones.join(QStringLiteral(", ")), p.zip, address});
+    }
+    return table;
+}
+
+QStringList TPrnPersons::CsvHeadings()
+{
+    return QStringLiteral("Κωδικός;Επωνυμία;Υπεύθυνος;Διεύθυνση;Πόλη;Τ.Κ.;Τηλ1;Τηλ2.;FAX.;email;Α.Φ.Μ.;Δ.Ο.Υ;"
+                          "Κατηγορία;Σχόλια")
+        .split(QLatin1Char(';'));
+}
+
+void TPrnPersons::WriteCsv(const QList<TPersonListRow>& persons, const QString& title, const QString& path)
+{
+    // Written whole from the rows, so that the file never depends on how the
+    // pages were laid out or how far the preview got.
+    // A failure (a character code page 1253 lacks) leaves no partial file.
+    TCsvWriter csv;
+    csv.Open(path);
+    try {
+        csv.SetColumnNames(CsvHeadings());
+        csv.WriteLine({QString(), QString(), QString(), title});
+        csv.WriteLine(CsvHeadings());
+        for (const TPersonListRow& p : persons)
+            csv.WriteLine({p.code, p.firm, p.contact, p.street + p.streetNo, p.city, p.zip, p.tel1, p.tel2, p.fax,
+                           p.email, p.taxNumber, p.taxOffice, p.category, p.comments});
+        csv.Close();
+    } catch (...) {
+        csv.Close();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace varelo

@@ -1,0 +1,136 @@
+#include "frmprnpersons.h"
+
+#include "core/dmmain.h"
+#include "reports/engine/ui/frmpreview.h"
+#include "ui/errorhandler.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace varelo {
+
+std::function<void(TReport&, QWidget*)>& TFrmPrnPersons::PreviewRunner()
+{
+    static std::function<void(TReport&, QWidget*)> runner = [](TReport& report, QWidget* parent) {
+        ShowPreview(report, parent);
+    };
+    return runner;
+}
+
+std::function<QString(QWidget*)>& TFrmPrnPersons::CsvFileChooser()
+{
+    static std::function<QString(QWidget*)> chooser = [](QWidget* parent) {
+        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Δημιουργία αρχείου CSV (Excel)"), QString(),
+                                                    QStringLiteral("csv (*.csv)"));
+        if (!path.isEmpty() && !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+            path += QStringLiteral(".csv");
+        return path;
+    };
+    return chooser;
+}
+
+TFrmPrnPersons::TFrmPrnPersons(TEnhDatabase* db, QWidget* parent) : QDialog(parent), m_db(db)
+{
+    setWindowTitle(QStringLiteral("Κατάσταση Προσώπων"));
+    setObjectName(QStringLiteral("FrmPrnPersons"));
+
+    auto* sort = new QGroupBox(QStringLiteral("Ταξινόμηση"), this);
+    rbByCode = new QRadioButton(QStringLiteral("Κατά κωδικό"), sort);
+    rbByName = new QRadioButton(QStringLiteral("Κατά επωνυμία"), sort);
+    rbByTaxNumber = new QRadioButton(QStringLiteral("Κατά ΑΦΜ"), sort);
+    rbByCode->setChecked(true);
+    auto* sortLayout = new QVBoxLayout(sort);
+    for (QRadioButton* rb : {rbByCode, rbByName, rbByTaxNumber})
+        sortLayout->addWidget(rb);
+
+    auto* show = new QGroupBox(QStringLiteral("Εμφάνιση"), this);
+    chkAll = new QCheckBox(QStringLiteral("Ολοι"), show);
+    chkActive = new QCheckBox(QStringLiteral("Μόνο οι Ενεργοί"), show);
+    chkResponsible = new QCheckBox(QStringLiteral("Μόνο οι Υπεύθυνοι"), show);
+    chkAll->setChecked(true);
+    auto* showLayout = new QVBoxLayout(show);
+    for (QCheckBox* box : {chkAll, chkActive, chkResponsible})
+        showLayout->addWidget(box);
+    // "Ολοι" and the narrowing boxes exclude each other.
+    connect(chkAll, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            chkActive->setChecked(false);
+            chkResponsible->setChecked(false);
+        }
+    });
+    for (QCheckBox* narrow : {chkActive, chkResponsible})
+        connect(narrow, &QCheckBox::toggled, this, [this](bool on) {
+            if (on)
+                chkAll->setChecked(false);
+        });
+
+    chkCsv = new QCheckBox(QStringLiteral("Δημιουργία αρχείου CSV (Excel)"), this);
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(sort);
+    groups->addWidget(show);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addWidget(chkCsv);
+    layout->addLayout(buttons);
+}
+
+TPersonsCriteria TFrmPrnPersons::Criteria() const
+{
+    TPersonsCriteria c;
+    c.order = rbByName->isChecked()        ? TPersonsCriteria::ByName
+              : rbByTaxNumber->isChecked() ? TPersonsCriteria::ByTaxNumber
+                                           : TPersonsCriteria::ByCode;
+    c.activeOnly = chkActive->isChecked();
+    c.responsibleOnly = chkResponsible->isChecked();
+    return c;
+}
+
+void TFrmPrnPersons::RunReport()
+{
+    // A failure is shown and the dialog comes back for another try.
+    RunGuarded(
+        [this] {
+            const TPersonsCriteria criteria = Criteria();
+            const QList<TPersonListRow> persons = ListPersons(m_db, criteria);
+            if (chkCsv->isChecked()) {
+                const QString path = CsvFileChooser()(this);
+                if (path.isEmpty())
+                    return;
+                TPrnPersons::WriteCsv(persons, criteria.Title(), path);
+            }
+            TPrnPersons printout(criteria.Title());
+            printout.SetData(TPrnPersons::Rows(persons));
+            // No second print while the preview is open.
+            btnOk->setEnabled(false);
+            struct TEnableAgain {
+                QPushButton* button;
+                ~TEnableAgain() { button->setEnabled(true); }
+            } enableAgain{btnOk};
+            PreviewRunner()(printout, this);
+        },
+        this);
+}
+
+void PrintPersonsList(QWidget* owner)
+{
+    if (!DmMain())
+        return;
+    RunReportDialog([](QWidget* parent) { return new TFrmPrnPersons(DmMain()->dbMain(), parent); }, owner);
+}
+
+} // namespace varelo
