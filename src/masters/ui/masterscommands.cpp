@@ -1,6 +1,7 @@
 #include "masterscommands.h"
 
 #include "frmcategories.h"
+#include "frmpersons.h"
 
 #include "ui/commands.h"
 
@@ -9,6 +10,7 @@ namespace varelo {
 void RegisterMastersCommands()
 {
     RegisterCommand(QStringLiteral("N23"), OpenCategoriesWindow); // "Κατηγορίες"
+    RegisterCommand(QStringLiteral("N24"), OpenFrmPersons);       // "Πρόσωπα - Εργαζόμενοι"
 }
 
 } // namespace varelo

@@ -1,0 +1,328 @@
+#include "persons.h"
+
+#include "core/fieldhelpers.h"
+#include "core/globaldata.h"
+#include "core/users.h"
+#include "data/enhdatabase.h"
+#include "data/enhtable.h"
+#include "data/field.h"
+#include "data/vareloerror.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace varelo {
+
+namespace {
+
+// Restrictions of an ordinary user that hide the insurance and cost sheets.
+constexpr int RestrictedUser = 1;
+constexpr int NoPayroll = 3;
+
+QString RegistryName(int index) { return Global().Registry()[std::size_t(index)].fileName.toUpper(); }
+
+QString ShortDate(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// "{Name}" stands for a table or field name of the catalogue, quoted for the engine.
+QString SqlOf(TEnhDatabase* db, const char* text)
+{
+    static const QRegularExpression name(QStringLiteral("\\{(\\w+)\\}"));
+    const QString s = QString::fromUtf8(text);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = name.globalMatch(s); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += s.mid(last, m.capturedStart() - last) + db->Ident(m.captured(1));
+        last = m.capturedEnd();
+    }
+    return out + s.mid(last);
+}
+
+bool IsSet(const TField* f) { return !f->IsNull(); }
+
+} // namespace
+
+QStringList MaritalStatusTexts() { return {QStringLiteral("Αγαμος"), QStringLiteral("Εγγαμος")}; }
+QStringList MaritalStatusValues() { return {QStringLiteral("0"), QStringLiteral("1")}; }
+QStringList SpecialityTexts()
+{
+    return {QStringLiteral("Tεχνίτης"), QStringLiteral("Bοηθός"), QStringLiteral("Eργάτης")};
+}
+QStringList SpecialityValues()
+{
+    return {QStringLiteral("933110"), QStringLiteral("933120"), QStringLiteral("933130")};
+}
+QStringList Period3Values()
+{
+    QStringList values;
+    for (int i = 0; i <= 20; ++i)
+        values << QString::number(i);
+    return values;
+}
+
+// ---------------------------------------------------------------- TPersons
+
+QString TPersons::Sql(const char* text) const { return SqlOf(m_db, text); }
+
+bool TPersons::Any(const char* sql, const QVariantList& params) const
+{
+    return m_db->Scalar(QStringLiteral("SELECT CASE WHEN EXISTS (%1) THEN 1 ELSE 0 END").arg(Sql(sql)), params)
+               .toInt() != 0;
+}
+
+QString TPersons::First(const char* sql, const QVariantList& params) const
+{
+    QSqlQuery q = m_db->Exec(Sql(sql), params);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+bool TPersons::CategoryIsWorker(const QString& categoryCode) const
+{
+    if (categoryCode.trimmed().isEmpty())
+        return false;
+    QSqlQuery q = m_db->Exec(Sql("SELECT {Worker} FROM {PRSCAT} WHERE {CD} = ?"), {categoryCode});
+    return q.next() && q.value(0).toBool();
+}
+
+QString TPersons::CategoryDescription(const QString& categoryCode) const
+{
+    return First("SELECT {DESCR} FROM {PRSCAT} WHERE {CD} = ?", {categoryCode});
+}
+
+bool TPersons::CodeExists(const QString& code) const
+{
+    return Any("SELECT 1 FROM {PERSONS} WHERE {CD} = ?", {code});
+}
+
+void TPersons::CheckBeforePost(TEnhDataSet* persons) const
+{
+    TField* code = persons->FieldByName(QStringLiteral("CD"));
+    RequireText(code);
+    RequireText(persons->FieldByName(QStringLiteral("FIRM")));
+    if (code->AsString().trimmed() == ReservedPersonCode)
+        throw VareloError(QStringLiteral("Δεσμευμένος Κωδικός Προσώπου"));
+    if (persons->State() == TDataSetState::Insert && CodeExists(code->AsString()))
+        throw VareloError(QStringLiteral("Ο Κωδικός Υπάρχει ήδη"));
+    // Only employees and labourers lead a crew; anyone else loses the flag
+    // even when the box was ticked.
+    TField* responsible = persons->FieldByName(QStringLiteral("Responsible"));
+    if (!CategoryIsWorker(persons->FieldByName(QStringLiteral("CAT_CD"))->AsString()) && responsible->AsBoolean())
+        responsible->SetAsBoolean(false);
+}
+
+void TPersons::CheckMayDelete(const QString& code) const
+{
+    const QVariant idValue = m_db->Scalar(Sql("SELECT {Id} FROM {PERSONS} WHERE {CD} = ?"), {code});
+    const bool hasId = idValue.isValid() && !idValue.isNull();
+    const int id = idValue.toInt();
+
+    // Documents of any company of the installation, not only the current one.
+    if (Any("SELECT 1 FROM {PRSTRN} p JOIN {COMPANIS} c ON c.{CD} = p.{COMPANY_CD} WHERE p.{Prs_CD} = ?", {code}))
+        throw VareloError(QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις"));
+    if (hasId) {
+        if (Any("SELECT 1 FROM {EMPLOYEETRANS} WHERE {EmployeeId} = ? OR {ResponsibleId} = ?", {id, id}))
+            throw VareloError(QStringLiteral("Υπάρχουν κινήσεις υπαλλήλων με αυτόν τον υπεύθυνο"));
+        TEmployeeCost(m_db).CheckEmployeeInUse(id);
+        if (Any("SELECT 1 FROM {PAYMENT} WHERE {EmployeeId} = ?", {id}))
+            throw VareloError(QStringLiteral("Ο εργαζόμενος έχει κινήσεις μισθοδοσίας"));
+    }
+    QSqlQuery machine = m_db->Exec(Sql("SELECT {Name} FROM {MACHINE} WHERE {PrsCd} = ? ORDER BY {Id}"), {code});
+    if (machine.next())
+        throw VareloError(
+            QStringLiteral("Το πρόσωπο είναι υπέυθυνος μισθοδοσίας στο μηχάνημα \"%1\"").arg(machine.value(0).toString()));
+    if (hasId) {
+        if (Any("SELECT 1 FROM {PRJS} WHERE {EmployerId} = ?", {id}))
+            throw VareloError(QStringLiteral("Το πρόσωπο είναι εργοδότης στο έργο \"%1\"")
+                                  .arg(First("SELECT {DESCR} FROM {PRJS} WHERE {EmployerId} = ? ORDER BY {ID}", {id})));
+        if (Any("SELECT 1 FROM {PIECEWORKPERSON} WHERE {PrsId} = ?", {id}))
+            throw VareloError(QStringLiteral("Το πρόσωπο έχει οριστεί σαν υπεργολάβος σε Φατούρα - Συνεργείο"));
+        if (Any("SELECT 1 FROM {PIECEWORKTRANS} WHERE {PrsId} = ?", {id}))
+            throw VareloError(QStringLiteral("Υπάρχουν κινήσεις Συνεργείων - Φατούρας"));
+        if (Any("SELECT 1 FROM {PIECEWORKPAYMENT} WHERE {PrsId} = ?", {id}))
+            throw VareloError(QStringLiteral("Υπάρχουν κινήσεις μισθοδοσίας συνεργείων - φατούρας"));
+    }
+    // Cash rows entered straight in the cash book name the person without a
+    // document behind them; they would be left pointing at nobody.
+    if (Any("SELECT 1 FROM {CASHTRN} WHERE {Prs_Cd} = ?", {code}))
+        throw VareloError(QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις Ταμείου"));
+}
+
+void TPersons::DeletePerson(const QString& code)
+{
+    TTransaction tx(m_db);
+    CheckMayDelete(code);
+    m_db->Exec(Sql("DELETE FROM {PERSONS} WHERE {CD} = ?"), {code});
+    m_db->Exec(Sql("DELETE FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?"),
+               {RegistryName(PersonsRegistryIndex), code});
+    tx.Commit();
+}
+
+int TPersons::AttachmentCount(const QString& code) const
+{
+    return m_db
+        ->Scalar(Sql("SELECT count(*) FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?"),
+                 {RegistryName(PersonsRegistryIndex), code})
+        .toInt();
+}
+
+QString TPersons::TaxNumberVerdict(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    return TGlobalData::CheckTaxNumber(text) ? TaxNumberOk : TaxNumberWrong;
+}
+
+bool TPersons::MaySeeInsuranceAndCosts() const
+{
+    TUsers users(m_db);
+    TUserRow me;
+    if (!users.FindUser(Global().UserId, &me))
+        return Global().Supervisor;
+    if (me.supervisor)
+        return true;
+    return !users.HasRight(RestrictedUser) && !users.HasRight(NoPayroll);
+}
+
+void TPersons::InstallOn(TEnhTable* persons)
+{
+    TEnhDatabase* db = m_db;
+    persons->SetAutoIncrement(QStringLiteral("Id"));
+    persons->OnNewRecord = [](TEnhDataSet* ds) {
+        ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
+        ds->FieldByName(QStringLiteral("Active"))->SetAsBoolean(true);
+        ds->FieldByName(QStringLiteral("Responsible"))->SetAsBoolean(false);
+    };
+    persons->BeforePost = [db](TEnhDataSet* ds) { TPersons(db).CheckBeforePost(ds); };
+    // The whole deletion happens here; the table's own delete then finds the row gone.
+    persons->BeforeDelete = [db](TEnhDataSet* ds) {
+        TPersons(db).DeletePerson(ds->FieldByName(QStringLiteral("CD"))->AsString());
+    };
+    // An insured person is single until told otherwise. Fields are made anew
+    // at every open.
+    auto hookFields = [](TEnhDataSet* ds) {
+        ds->FieldByName(QStringLiteral("AMika"))->OnChange = [](TField* f) {
+            TField* marital = f->DataSet()->FieldByName(QStringLiteral("MaritalStatus"));
+            if (marital->IsNull())
+                marital->SetAsInteger(0);
+        };
+    };
+    persons->AfterOpen = hookFields;
+    if (persons->Active())
+        hookFields(persons);
+}
+
+// ----------------------------------------------------------- TEmployeeCost
+
+TEmployeeCost::TEmployeeCost(TEnhDatabase* db) : m_db(db)
+{
+    m_table = std::make_unique<TEnhTable>(db);
+    m_table->SetTableName(QStringLiteral("EMPLOYEECOST"));
+    Install();
+}
+
+TEmployeeCost::~TEmployeeCost() = default;
+
+int TEmployeeCost::CurrentEmployee() const
+{
+    if (m_persons) {
+        if (!m_persons->Active() || (m_persons->IsEmpty() && !m_persons->IsEditing()))
+            return 0;
+        return m_persons->FieldByName(QStringLiteral("Id"))->AsInteger();
+    }
+    return m_employeeId;
+}
+
+void TEmployeeCost::RangeOn(int employeeId)
+{
+    m_persons = nullptr;
+    m_employeeId = employeeId;
+    m_table->SetRange({employeeId}, {employeeId});
+    if (!m_table->Active())
+        m_table->Open();
+}
+
+void TEmployeeCost::FollowPersons(TEnhDataSet* persons)
+{
+    m_persons = persons;
+    m_table->SetMasterSource(persons, QStringLiteral("Id"));
+    if (!m_table->Active())
+        m_table->Open();
+}
+
+void TEmployeeCost::Install()
+{
+    TEnhTable* t = m_table.get();
+    auto mayChange = [this](TEnhDataSet*) {
+        if (CurrentEmployee() == 0 || (HasEmployee && !HasEmployee()))
+            Abort();
+    };
+    t->BeforeInsert = mayChange;
+    t->BeforeEdit = [this, mayChange](TEnhDataSet* ds) {
+        mayChange(ds);
+        // Rates already used by daily work keep their date; the amounts may change.
+        TField* date = ds->FieldByName(QStringLiteral("OperativeDate"));
+        const bool used = !date->IsNull() && RowsAfterDate(date->AsDate());
+        date->SetReadOnly(used);
+        if (used && OnInformation)
+            OnInformation(QStringLiteral("Υπάρχουν κινήσεις εργαζομένων μετά την %1.\rΗ αλλαγή των αξιών απαιτεί "
+                                         "επαναυπολογισμό των κινήσεων")
+                              .arg(ShortDate(date->AsDate())));
+    };
+    t->OnNewRecord = [this](TEnhDataSet* ds) {
+        ds->FieldByName(QStringLiteral("OperativeDate"))->SetReadOnly(false);
+        ds->FieldByName(QStringLiteral("EmployeeId"))->SetAsInteger(CurrentEmployee());
+    };
+    t->BeforePost = [](TEnhDataSet* ds) { CheckRow(ds); };
+    auto release = [](TEnhDataSet* ds) { ds->FieldByName(QStringLiteral("OperativeDate"))->SetReadOnly(false); };
+    t->AfterPost = release;
+    t->AfterCancel = release;
+    t->BeforeDelete = [this](TEnhDataSet* ds) {
+        const QDate date = ds->FieldByName(QStringLiteral("OperativeDate"))->AsDate();
+        if (date.isValid() && RowsAfterDate(date))
+            throw VareloError(QStringLiteral("Υπάρχουν κινήσεις εργαζομένων μετά την %1").arg(ShortDate(date)));
+    };
+    t->AfterOpen = [](TEnhDataSet* ds) {
+        for (const char* name : {"Salary", "Wage", "Overtime", "Ika"})
+            SetFloatFormat(ds->FieldByName(QString::fromLatin1(name)), 2, false, true);
+        SetDateFormat(ds->FieldByName(QStringLiteral("OperativeDate")));
+    };
+}
+
+void TEmployeeCost::CheckRow(TEnhDataSet* costs)
+{
+    TField* salary = costs->FieldByName(QStringLiteral("Salary"));
+    TField* wage = costs->FieldByName(QStringLiteral("Wage"));
+    RequireValue(costs->FieldByName(QStringLiteral("OperativeDate")));
+    if (!IsSet(salary) && !IsSet(wage))
+        throw VareloError(QStringLiteral("Δεν έχει οριστεί ο Μισθός ή το Ημερομίσθιο"));
+    if (IsSet(salary) && IsSet(wage))
+        throw VareloError(QStringLiteral("Μόνο ο Μισθός ή το Ημερομίσθιο πρέπει να οριστούν"));
+    if (IsSet(salary))
+        RequireValue(costs->FieldByName(QStringLiteral("Ika")));
+}
+
+bool TEmployeeCost::RatesInForce(int employeeId, const QDate& date, TCostRates* rates) const
+{
+    QSqlQuery q = m_db->Exec(SqlOf(m_db, "SELECT {Salary}, {Ika}, {Wage}, {Overtime} FROM {EMPLOYEECOST} "
+                                         "WHERE {EmployeeId} = ? AND {OperativeDate} <= ? "
+                                         "ORDER BY {OperativeDate} DESC"),
+                             {employeeId, date});
+    if (!q.next())
+        return false;
+    if (rates)
+        *rates = {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
+    return true;
+}
+
+void TEmployeeCost::CheckEmployeeInUse(int employeeId) const
+{
+    if (m_db->Scalar(SqlOf(m_db, "SELECT count(*) FROM {EMPLOYEECOST} WHERE {EmployeeId} = ?"), {employeeId}).toInt() > 0)
+        throw VareloError(QStringLiteral("Ο Εργαζόμενος έχει κινήσεις κόστους"));
+}
+
+bool TEmployeeCost::RowsAfterDate(const QDate& date) const
+{
+    return m_db->Scalar(SqlOf(m_db, "SELECT count(*) FROM {EMPLOYEETRANS} WHERE {Date} >= ?"), {date}).toInt() > 0;
+}
+
+} // namespace varelo
