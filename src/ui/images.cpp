@@ -152,4 +152,25 @@ QIcon ImgMain(int index) {
     return *it;
 }
 
+QIcon ImgPrint()
+{
+    static const QIcon icon = [] {
+        QPixmap pm(24, 24);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(70, 80, 100), 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6.5, 2.5, 11, 8));
+        p.setBrush(QColor(150, 160, 175));
+        p.drawRoundedRect(QRectF(2.5, 9.5, 19, 8), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6.5, 14.5, 11, 7));
+        p.drawLine(QPointF(8.5, 17), QPointF(15.5, 17));
+        p.drawLine(QPointF(8.5, 19), QPointF(13.5, 19));
+        return QIcon(pm);
+    }();
+    return icon;
+}
+
 } // namespace varelo

@@ -18,4 +18,7 @@ enum TImgMain {
 // The image at an index; an empty icon for an index without an image.
 QIcon ImgMain(int index);
 
+// The printer of the "print" commands of the card windows.
+QIcon ImgPrint();
+
 } // namespace varelo

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QProcess>
 #include <QStringDecoder>
+#include "reports/engine/ui/frmpreview.h"
+
 #include <QtTest>
 
 using namespace varelo;
@@ -88,6 +90,7 @@ private Q_SLOTS:
     {
         DialogHooks() = {};
         StatusLineHook() = {};
+        PreviewHook() = {};
     }
 
     void opensOnCurrentCompanyAndEntersNewOnes()
@@ -215,10 +218,10 @@ private Q_SLOTS:
         Global().CompanyCode = 1;
         TFrmCompanies w(t.db());
         QString shown;
-        auto saved = TFrmCompanies::PreviewRunner();
-        TFrmCompanies::PreviewRunner() = [&](TReport& r, QWidget*) { shown = DumpPages(LayoutReport(r)); };
+        auto saved = PreviewHook();
+        PreviewHook() = [&](TReport& r, QWidget*) { shown = DumpPages(LayoutReport(r)); };
         w.actPrint->trigger();
-        TFrmCompanies::PreviewRunner() = saved;
+        PreviewHook() = saved;
         QCOMPARE(shown, dump);
     }
 

@@ -11,6 +11,8 @@
 #include "support/errorof.h"
 #include "support/testdatabase.h"
 
+#include "reports/engine/ui/frmpreview.h"
+
 #include <QtTest>
 
 using namespace varelo;
@@ -37,6 +39,8 @@ class TestCategories : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { PreviewHook() = {}; }
+
     // A category entered in the table keeps its four role flags; a new one
     // starts dated today with the flags off.
     void flagsAreStored_data()
@@ -189,7 +193,7 @@ private Q_SLOTS:
 
         // The printout goes to the preview with every category.
         int printed = -1;
-        TFrmCategories::PreviewRunner() = [&](TReport& report, QWidget*) { printed = report.Data().RowCount(); };
+        PreviewHook() = [&](TReport& report, QWidget*) { printed = report.Data().RowCount(); };
         w.PrintCategories();
         QCOMPARE(printed, 3);
     }
@@ -215,7 +219,7 @@ private Q_SLOTS:
         TFrmPrnPersons::CsvFileChooser() = [&](QWidget*) { return csv; };
         bool okDuringPreview = true;
         int rows = -1;
-        TFrmPrnPersons::PreviewRunner() = [&](TReport& report, QWidget*) {
+        PreviewHook() = [&](TReport& report, QWidget*) {
             okDuringPreview = d.btnOk->isEnabled();
             rows = report.Data().RowCount();
         };

@@ -43,23 +43,6 @@ struct TWaitCursor {
 
 // Tool-bar pictures of the two commands of this window, drawn like those of
 // the shared image list: a printer, and a ledger page struck out in red.
-QIcon PrintIcon()
-{
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(70, 80, 100), 1.2));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 2.5, 11, 8));
-    p.setBrush(QColor(150, 160, 175));
-    p.drawRoundedRect(QRectF(2.5, 9.5, 19, 8), 1.5, 1.5);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 14.5, 11, 7));
-    p.drawLine(QPointF(8.5, 17), QPointF(15.5, 17));
-    p.drawLine(QPointF(8.5, 19), QPointF(13.5, 19));
-    return QIcon(pm);
-}
 
 QIcon DeleteMovementsIcon()
 {
@@ -80,13 +63,6 @@ QIcon DeleteMovementsIcon()
 
 } // namespace
 
-std::function<void(TReport&, QWidget*)>& TFrmCompanies::PreviewRunner()
-{
-    static std::function<void(TReport&, QWidget*)> runner = [](TReport& report, QWidget* parent) {
-        ShowPreview(report, parent);
-    };
-    return runner;
-}
 
 TFrmCompanies::TFrmCompanies(TEnhDatabase* db, QWidget* parent)
     : TFrmBasic(parent), m_db(db), m_rules(std::make_unique<TCompanies>(db))
@@ -106,7 +82,7 @@ TFrmCompanies::TFrmCompanies(TEnhDatabase* db, QWidget* parent)
     navigator = new TDBNavigator(tlbStd, this);
     navigator->SetDataSource(m_source);
     tlbStd->addSeparator();
-    actPrint = tlbStd->addAction(PrintIcon(), QStringLiteral("Εκτύπωση Εταιρειών"),
+    actPrint = tlbStd->addAction(ImgPrint(), QStringLiteral("Εκτύπωση Εταιρειών"),
                                  this, [this] { PrintCompanies(); });
     actPrint->setObjectName(QStringLiteral("actPrint"));
     actDeleteMovements = tlbStd->addAction(DeleteMovementsIcon(),
@@ -215,7 +191,7 @@ void TFrmCompanies::PrintCompanies()
             m_companies->CheckBrowseMode();
             TPrnCompanies printout;
             printout.SetData(TPrnCompanies::Rows(m_rules->List()));
-            PreviewRunner()(printout, this);
+            ShowPreview(printout, this);
         },
         this);
 }

@@ -52,9 +52,6 @@ public:
     QAction* actPrint = nullptr;
     QAction* actDeleteMovements = nullptr;
 
-    // Shows a printout; the preview by default, replaceable in tests.
-    static std::function<void(TReport& report, QWidget* parent)>& PreviewRunner();
-
     // IAttachmentOwner: the company's description, registry entry 6, its code.
     QString GetCaption() override;
     int GetRegistryIndex() override;

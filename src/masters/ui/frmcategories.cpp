@@ -13,6 +13,7 @@
 #include "ui/enhdbgrid.h"
 #include "ui/enhpagectrl.h"
 #include "ui/errorhandler.h"
+#include "ui/images.h"
 #include "ui/windowmodel.h"
 
 #include <QCheckBox>
@@ -31,33 +32,9 @@ QPointer<TFrmCategories> FrmCategories;
 
 const QString CodeField = QStringLiteral("CD");
 
-QIcon PrintIcon()
-{
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(70, 80, 100), 1.2));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 2.5, 11, 8));
-    p.setBrush(QColor(150, 160, 175));
-    p.drawRoundedRect(QRectF(2.5, 9.5, 19, 8), 1.5, 1.5);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 14.5, 11, 7));
-    p.drawLine(QPointF(8.5, 17), QPointF(15.5, 17));
-    p.drawLine(QPointF(8.5, 19), QPointF(13.5, 19));
-    return QIcon(pm);
-}
 
 } // namespace
 
-std::function<void(TReport&, QWidget*)>& TFrmCategories::PreviewRunner()
-{
-    static std::function<void(TReport&, QWidget*)> runner = [](TReport& report, QWidget* parent) {
-        ShowPreview(report, parent);
-    };
-    return runner;
-}
 
 TFrmCategories::TFrmCategories(TEnhDatabase* db, QWidget* parent)
     : TFrmBasic(parent), m_db(db), m_rules(std::make_unique<TCategories>(db))
@@ -76,7 +53,7 @@ TFrmCategories::TFrmCategories(TEnhDatabase* db, QWidget* parent)
     navigator = new TDBNavigator(tlbStd, this);
     navigator->SetDataSource(m_source);
     tlbStd->addSeparator();
-    actPrint = tlbStd->addAction(PrintIcon(), QStringLiteral("Εκτύπωση κατηγοριών"), this, [this] { PrintCategories(); });
+    actPrint = tlbStd->addAction(ImgPrint(), QStringLiteral("Εκτύπωση κατηγοριών"), this, [this] { PrintCategories(); });
     actPrint->setObjectName(QStringLiteral("actPrint"));
     actPrint->setToolTip(actPrint->text());
 
@@ -224,7 +201,7 @@ void TFrmCategories::PrintCategories()
             m_categories->CheckBrowseMode();
             TPrnCategories printout;
             printout.SetData(TPrnCategories::Rows(m_rules->List()));
-            PreviewRunner()(printout, this);
+            ShowPreview(printout, this);
         },
         this);
 }

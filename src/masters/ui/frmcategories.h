@@ -50,9 +50,6 @@ public:
     TDBNavigator* navigator = nullptr;
     QAction* actPrint = nullptr;
 
-    // Shows a printout; the preview by default, replaceable in tests.
-    static std::function<void(TReport& report, QWidget* parent)>& PreviewRunner();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

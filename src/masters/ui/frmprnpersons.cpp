@@ -14,13 +14,6 @@
 
 namespace varelo {
 
-std::function<void(TReport&, QWidget*)>& TFrmPrnPersons::PreviewRunner()
-{
-    static std::function<void(TReport&, QWidget*)> runner = [](TReport& report, QWidget* parent) {
-        ShowPreview(report, parent);
-    };
-    return runner;
-}
 
 std::function<QString(QWidget*)>& TFrmPrnPersons::CsvFileChooser()
 {
@@ -121,7 +114,7 @@ void TFrmPrnPersons::RunReport()
                 QPushButton* button;
                 ~TEnableAgain() { button->setEnabled(true); }
             } enableAgain{btnOk};
-            PreviewRunner()(printout, this);
+            ShowPreview(printout, this);
         },
         this);
 }

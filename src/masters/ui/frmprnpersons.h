@@ -28,8 +28,6 @@ public:
     void SetCurrencyCaption(const QString&) override {}
     void RunReport() override;
 
-    // Shows a printout; the preview by default, replaceable in tests.
-    static std::function<void(TReport& report, QWidget* parent)>& PreviewRunner();
     // The CSV file to write ("" cancels); a save dialog by default.
     static std::function<QString(QWidget* parent)>& CsvFileChooser();
 

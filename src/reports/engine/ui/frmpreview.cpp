@@ -87,7 +87,16 @@ private:
     TFrmPreview& m_preview;
 };
 
+std::function<void(TReport&, QWidget*)>& PreviewHook() {
+    static std::function<void(TReport&, QWidget*)> hook;
+    return hook;
+}
+
 void ShowPreview(TReport& report, QWidget* parent) {
+    if (PreviewHook()) {
+        PreviewHook()(report, parent);
+        return;
+    }
     TFrmPreview preview(report, parent);
     preview.setWindowModality(Qt::ApplicationModal);
     preview.show();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "reports/engine/reportexport.h"
 #include "reports/engine/reportpage.h"
 
@@ -27,6 +29,10 @@ class TPreviewPage;
 //         ShowPreview(printout, this);
 //     }
 void ShowPreview(TReport& report, QWidget* parent = nullptr);
+
+// Replaces the preview window (tests look at the printout instead); an empty
+// function puts the window back.
+std::function<void(TReport& report, QWidget* parent)>& PreviewHook();
 
 // The modal preview window: page navigation, zoom, printing with a choice of
 // printer and export to PDF, Excel, OpenDocument, text and CSV files.
