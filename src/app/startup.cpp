@@ -73,19 +73,20 @@ void OpenDatabase(TDmMain& dm, const QString& folder)
     }
 }
 
-// A maintenance-only run has no login: user 0 on the initial company.
+// A maintenance-only run has no login: user 0 on the initial company, or
+// the first company when that one is missing.
 void WorkWithoutLogin(TDmMain& dm, TGlobalData& global)
 {
     global.UserId = 0;
     global.Supervisor = true;
-    global.CompanyCode = 32767;
-    auto companies = dm.NewTable(QStringLiteral("COMPANIS"), true);
-    if (!companies->FindKey({32767}))
-        companies->First();
-    if (!companies->IsEmpty()) {
-        global.CompanyCode = companies->FieldByName(QStringLiteral("CD"))->AsInteger();
-        global.CompanyName = companies->FieldByName(QStringLiteral("DESCR"))->AsString();
+    const TCompanies companies(dm.dbMain());
+    int code = 32767;
+    if (!companies.Exists(code)) {
+        const QList<TCompanyRow> all = companies.List();
+        code = all.isEmpty() ? 32767 : all.first().code;
     }
+    global.CompanyCode = code;
+    global.CompanyName = companies.Name(code);
     global.CurrentCompanyOnly = true;
 }
 

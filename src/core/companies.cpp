@@ -1,5 +1,7 @@
 #include "companies.h"
 
+#include "parameters.h"
+
 #include "globaldata.h"
 #include "users.h"
 
@@ -284,6 +286,26 @@ void TCompanies::InstallOn(TEnhTable* companies)
     companies->BeforeDelete = [db](TEnhDataSet* ds) {
         TCompanies(db).DeleteCompany(ds->FieldByName(QStringLiteral("CD"))->AsInteger());
     };
+}
+
+bool MaySelectCompany(int openChildWindows)
+{
+    return openChildWindows <= 0;
+}
+
+QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWindows)
+{
+    if (!MaySelectCompany(openChildWindows))
+        throw VareloError(QStringLiteral("Κλείστε τα ανοιχτά παράθυρα και δοκιμάστε ξανά"));
+    const TCompanies companies(db);
+    if (!companies.Exists(companyCode))
+        throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
+    const QString name = companies.Name(companyCode);
+    EnsureParameters(db, companyCode);
+    Global().CompanyCode = companyCode;
+    Global().CompanyName = name;
+    Global().CurrentCompanyOnly = true;
+    return QStringLiteral("%1 : %2").arg(companyCode).arg(name);
 }
 
 } // namespace varelo

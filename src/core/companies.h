@@ -81,4 +81,14 @@ private:
     TEnhDatabase* m_db;
 };
 
+// The company changes only while no child window is open: open windows keep
+// the records of the company they were opened for.
+bool MaySelectCompany(int openChildWindows);
+
+// Makes a company the one worked on: refuses while child windows are open or
+// when the company no longer exists, gives it its missing parameter rows, sets
+// the current company of the run and the current-company-only flag. Returns
+// the text of the main window's company panel, "<code> : <name>".
+QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWindows);
+
 } // namespace varelo

@@ -20,30 +20,6 @@
 
 namespace varelo {
 
-bool MaySelectCompany(int openChildWindows)
-{
-    return openChildWindows <= 0;
-}
-
-QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWindows)
-{
-    if (!MaySelectCompany(openChildWindows))
-        throw VareloError(QStringLiteral("Κλείστε τα ανοιχτά παράθυρα και δοκιμάστε ξανά"));
-    QSqlQuery q = db->Exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                               .arg(db->Ident(QStringLiteral("DESCR")), db->Ident(QStringLiteral("COMPANIS")),
-                                    db->Ident(QStringLiteral("CD"))),
-                           {companyCode});
-    if (!q.next())
-        throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
-    const QString name = q.value(0).toString();
-    q.finish();
-    EnsureParameters(db, companyCode);
-    Global().CompanyCode = companyCode;
-    Global().CompanyName = name;
-    Global().CurrentCompanyOnly = true;
-    return QStringLiteral("%1 : %2").arg(companyCode).arg(name);
-}
-
 std::function<void(const QString&)>& CompanyPanelHook()
 {
     static std::function<void(const QString&)> hook;

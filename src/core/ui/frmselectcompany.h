@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/companies.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -13,16 +15,6 @@ class TEnhDBGrid;
 class TEnhDataSource;
 class TEnhDatabase;
 class TEnhTable;
-
-// The company changes only while no child window is open: open windows keep
-// the records of the company they were opened for.
-bool MaySelectCompany(int openChildWindows);
-
-// Makes a company the one worked on: refuses while child windows are open or
-// when the company no longer exists, gives it its missing parameter rows, sets
-// the current company of the run and the current-company-only flag. Returns
-// the text of the main window's company panel, "<code> : <name>".
-QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWindows);
 
 // Writes the company panel of the main window; the main window sets it when it
 // is created. Empty: no panel to write.
