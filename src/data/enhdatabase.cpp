@@ -1,5 +1,7 @@
 #include "enhdatabase.h"
 
+#include <QRegularExpression>
+
 #include "autoincrement.h"
 #include "enhquery.h"
 #include "enhtable.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -234,6 +237,24 @@ QString TEnhDatabase::Ident(const QString& name) const
     if (m_info.engine == TEngine::PostgreSQL)
         n = n.toLower();
     return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString TEnhDatabase::Expand(const QString& sql) const
+{
+    static const QRegularExpression name(QStringLiteral("\\{(\\w+)\\}"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = name.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += sql.mid(last, m.capturedStart() - last) + Ident(m.captured(1));
+        last = m.capturedEnd();
+    }
+    return out + sql.mid(last);
+}
+
+bool TEnhDatabase::Exists(const QString& sql, const QVariantList& params)
+{
+    return Scalar(QStringLiteral("SELECT CASE WHEN EXISTS (%1) THEN 1 ELSE 0 END").arg(Expand(sql)), params).toInt() == 1;
 }
 
 QString TEnhDatabase::ColumnType(const TFieldDef& f) const

@@ -63,12 +63,17 @@ public:
     // quoted, so that reserved words work, and folded to the engine's case, so
     // that every capitalisation reaches the same object.
     QString Ident(const QString& name) const;
+    // A statement with every "{Name}" replaced by Ident("Name"), so that rules
+    // write "SELECT {CD} FROM {PRJS} WHERE {FLAGS} = ?" once for both engines.
+    QString Expand(const QString& sql) const;
     // The column type of a field in CREATE TABLE.
     QString ColumnType(const TFieldDef& field) const;
 
     // Runs one statement with bound values; throws VareloError on failure.
     QSqlQuery Exec(const QString& sql, const QVariantList& params = {});
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
+    // True when the query (written with "{Name}" identifiers) returns a row.
+    bool Exists(const QString& sql, const QVariantList& params = {});
     bool TableExists(const QString& tableName);
     QStringList TableNames();
 

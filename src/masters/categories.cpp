@@ -1,5 +1,7 @@
 #include "categories.h"
 
+#include "core/codetable.h"
+
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -37,11 +39,7 @@ QString TCategoryRow::RolesText() const
 bool TCategories::Exists(const QString& code) const
 {
     // Text columns compare by the program's folding rule: case does not count.
-    return m_db
-               ->Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
-                            .arg(m_db->Ident(QStringLiteral("PRSCAT")), m_db->Ident(QStringLiteral("CD"))),
-                        {code})
-               .toInt() > 0;
+    return KeyExists(m_db, QStringLiteral("PRSCAT"), {QStringLiteral("CD")}, {code});
 }
 
 QList<TCategoryRow> TCategories::List() const
@@ -96,18 +94,16 @@ void TCategories::CheckMayDelete(const QString& code) const
 void TCategories::InstallOn(TEnhTable* categories)
 {
     TEnhDatabase* db = m_db;
-    categories->OnNewRecord = [](TEnhDataSet* ds) {
-        ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
+    TCodeTableRules rules;
+    rules.table = QStringLiteral("PRSCAT");
+    rules.onNewRecord = [](TEnhDataSet* ds) {
         for (const char* flag : {"Customer", "Suplier", "Worker"})
             ds->FieldByName(QString::fromLatin1(flag))->SetValue(false);
     };
-    categories->BeforePost = [db](TEnhDataSet* ds) {
-        if (ds->State() == TDataSetState::Insert)
-            TCategories(db).CheckNewCode(ds->FieldByName(QStringLiteral("CD"))->AsString());
-    };
-    categories->BeforeDelete = [db](TEnhDataSet* ds) {
+    rules.beforeDelete = [db](TEnhDataSet* ds) {
         TCategories(db).CheckMayDelete(ds->FieldByName(QStringLiteral("CD"))->AsString());
     };
+    InstallCodeTableRules(db, categories, rules);
 }
 
 } // namespace varelo
