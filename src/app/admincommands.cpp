@@ -15,10 +15,29 @@
 #include "masters/categories.h"
 #include "masters/prncategories.h"
 #include "masters/prnpersons.h"
+#include "masters/bankdirectory.h"
+#include "masters/banks.h"
+#include "masters/codetables.h"
+#include "masters/partners.h"
+#include "masters/prnbanks.h"
+#include "masters/prncodetables.h"
+#include "masters/prnpartners.h"
+#include "masters/prnprojects.h"
+#include "masters/prntransactiontypes.h"
+#include "masters/projects.h"
+#include "masters/transactiontypes.h"
+#include "materials/materials.h"
+#include "materials/materialsrel.h"
+#include "materials/minconstrcost.h"
+#include "materials/prnmaterials.h"
+#include "materials/prnminconstrcost.h"
+#include "materials/prnsuppliermaterials.h"
 #include "reports/engine/reportexport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
+#include <functional>
 #include <QGuiApplication>
 #include <memory>
 #include <QTextStream>
@@ -41,12 +60,16 @@ const char* Usage =
     "      Ο κωδικός του διακομιστή δίνεται με τους συνήθεις τρόπους της PostgreSQL (PGPASSWORD, .pgpass).\n"
     "  varelo-admin info ΦΑΚΕΛΟΣ\n"
     "      Δείχνει τη μηχανή, την έκδοση της δομής και το πλήθος εγγραφών κάθε πίνακα.\n"
-    "  varelo-admin print companies ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ\n"
-    "      Γράφει την Κατάσταση Εταιριών σε αρχείο PDF ή CSV, κατά την κατάληξη του ΑΡΧΕΙΟΥ (.pdf, .csv).\n"
-    "  varelo-admin print persons ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ\n"
-    "      Γράφει την Κατάσταση Προσώπων (όλα τα πρόσωπα, κατά κωδικό) σε PDF ή στο αρχείο CSV της.\n"
-    "  varelo-admin print categories ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ\n"
-    "      Γράφει την Κατάσταση κατηγοριών σε αρχείο PDF ή CSV.\n"
+    "  varelo-admin print ΚΑΤΑΣΤΑΣΗ ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ\n"
+    "      Γράφει μια κατάσταση σε αρχείο PDF ή CSV, κατά την κατάληξη του ΑΡΧΕΙΟΥ (.pdf, .csv).\n"
+    "      ΚΑΤΑΣΤΑΣΗ: companies (εταιρίες), persons (όλα τα πρόσωπα, κατά κωδικό· το CSV είναι το δικό\n"
+    "      της αρχείο), categories (κατηγορίες), projects (έργα), costcenters (κέντρα κόστους), types (είδη\n"
+    "      κινήσεων), payways (τρόποι συναλλαγής), forms (κωδικοί εντύπων), partners (συνεταίροι), banks\n"
+    "      (τράπεζες και λογαριασμοί), materials (υλικά), supplier-materials (υλικά προμηθευτών),\n"
+    "      minconstrcost (ελάχιστο κόστος κατασκευών).\n"
+    "  varelo-admin import banks ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ.csv\n"
+    "      Προσθέτει ή ενημερώνει στον κατάλογο της Ενωσης Ελληνικών Τραπεζών τα καταστήματα ενός αρχείου CSV\n"
+    "      (γραμμές με «;», η πρώτη είναι επικεφαλίδα). Μια λάθος γραμμή αφήνει τον κατάλογο όπως ήταν.\n"
     "  varelo-admin words ΑΡΙΘΜΟΣ\n"
     "      Γράφει το ποσό ολογράφως, όπως στις αποδείξεις· δεκαδικά με κόμμα (1234,56) ή τελεία (1234.56).\n";
 
@@ -173,12 +196,110 @@ int Info(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// One printout the tool writes: its data comes from the rules, read-only.
+using TPrintoutWriter = std::function<void(TEnhDatabase*, TReportFormat, const QString&)>;
+
+template <class Printout>
+void WriteList(Printout& printout, TReportTable rows, TReportFormat format, const QString& path)
+{
+    printout.SetData(std::move(rows));
+    WriteReport(printout, format, path);
+}
+
+const QMap<QString, TPrintoutWriter>& Printouts()
+{
+    static const QMap<QString, TPrintoutWriter> map = {
+        {QStringLiteral("companies"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnCompanies p;
+             WriteList(p, TPrnCompanies::Rows(TCompanies(db).List()), f, path);
+         }},
+        {QStringLiteral("persons"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             // Every person in code order; the CSV is the list's own file, as
+             // the print dialog writes it.
+             const TPersonsCriteria criteria;
+             const QList<TPersonListRow> persons = ListPersons(db, criteria);
+             if (f == TReportFormat::Csv) {
+                 TPrnPersons::WriteCsv(persons, criteria.Title(), path);
+                 return;
+             }
+             TPrnPersons p(criteria.Title());
+             WriteList(p, TPrnPersons::Rows(persons), f, path);
+         }},
+        {QStringLiteral("categories"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnCategories p;
+             WriteList(p, TPrnCategories::Rows(TCategories(db).List()), f, path);
+         }},
+        {QStringLiteral("projects"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnProjects p(TTreeCodeKind::Projects);
+             WriteList(p, TPrnProjects::Rows(TProjects(db).List()), f, path);
+         }},
+        {QStringLiteral("costcenters"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnProjects p(TTreeCodeKind::CostCenters);
+             WriteList(p, TPrnProjects::Rows(TCostCenters(db).List()), f, path);
+         }},
+        {QStringLiteral("types"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnTransactionTypes p;
+             WriteList(p, TPrnTransactionTypes::Rows(TTransactionTypes(db).List()), f, path);
+         }},
+        {QStringLiteral("payways"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnPayWays p;
+             WriteList(p, TPrnPayWays::Rows(TPayWays(db).List()), f, path);
+         }},
+        {QStringLiteral("forms"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnFormCodes p;
+             WriteList(p, TPrnFormCodes::Rows(TFormCodes(db).List()), f, path);
+         }},
+        {QStringLiteral("partners"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnPartners p;
+             WriteList(p, TPrnPartners::Rows(TPartners(db).List()), f, path);
+         }},
+        {QStringLiteral("banks"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnBanks p;
+             WriteList(p, TPrnBanks::Rows(TBanks(db).List()), f, path);
+         }},
+        {QStringLiteral("materials"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnMaterials p;
+             WriteList(p, TPrnMaterials::Rows(TMaterials(db).List()), f, path);
+         }},
+        {QStringLiteral("supplier-materials"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnSupplierMaterials p;
+             WriteList(p, TPrnSupplierMaterials::Rows(TMaterialsRel(db).List(QString(), QString())), f, path);
+         }},
+        {QStringLiteral("minconstrcost"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             TPrnMinConstrCost p;
+             WriteList(p, TPrnMinConstrCost::Rows(TMinConstrCost(db).List()), f, path);
+         }},
+    };
+    return map;
+}
+
+// Opens a data folder's database for the tool.
+void OpenFolder(TEnhDatabase& db, const QString& folder, bool readOnly)
+{
+    db.SetAliasPath(folder);
+    TConnectionInfo info = DataFolder::ConnectionFor(folder);
+    info.readOnly = readOnly;
+    db.Open(info);
+}
+
 // The printouts the tool writes, by name.
 int Print(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QString which = args.value(1);
-    if (args.size() != 4 || (which != QLatin1String("companies") && which != QLatin1String("persons") &&
-                             which != QLatin1String("categories"))) {
+    if (args.size() != 4 || !Printouts().contains(which)) {
         err << Usage;
         return 2;
     }
@@ -190,38 +311,27 @@ int Print(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     TEnhDatabase db(QStringLiteral("print"));
-    db.SetAliasPath(folder);
-    TConnectionInfo readOnly = DataFolder::ConnectionFor(folder);
-    readOnly.readOnly = true;
-    db.Open(readOnly);
+    OpenFolder(db, folder, true);
     // The frame colour of the detail lines, as the program prints them.
-    const QVariant colour = db.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                          .arg(db.Ident(QStringLiteral("PrmVal")), db.Ident(QStringLiteral("PRMS")),
-                                               db.Ident(QStringLiteral("COMPANY_CD")), db.Ident(QStringLiteral("CD"))),
+    const QVariant colour = db.Scalar(db.Expand(QStringLiteral("SELECT {PrmVal} FROM {PRMS} WHERE {COMPANY_CD} = ? AND {CD} = ?")),
                                       {-5, QStringLiteral("1")});
     Global().ReportLineColour = ColourFromStored(colour.toString(), qRgb(0, 0, 0));
-    if (which == QLatin1String("persons")) {
-        // Every person in code order; the CSV is the list's own file, as the
-        // print dialog writes it.
-        const TPersonsCriteria criteria;
-        const QList<TPersonListRow> persons = ListPersons(&db, criteria);
-        if (*format == TReportFormat::Csv) {
-            TPrnPersons::WriteCsv(persons, criteria.Title(), path);
-        } else {
-            TPrnPersons printout(criteria.Title());
-            printout.SetData(TPrnPersons::Rows(persons));
-            WriteReport(printout, *format, path);
-        }
-    } else if (which == QLatin1String("categories")) {
-        TPrnCategories printout;
-        printout.SetData(TPrnCategories::Rows(TCategories(&db).List()));
-        WriteReport(printout, *format, path);
-    } else {
-        TPrnCompanies printout;
-        printout.SetData(TPrnCompanies::Rows(TCompanies(&db).List()));
-        WriteReport(printout, *format, path);
-    }
+    Printouts().value(which)(&db, *format, path);
     out << QStringLiteral("Γράφτηκε το αρχείο %1\n").arg(QDir::toNativeSeparators(path));
+    return 0;
+}
+
+// Reference lists read from files: for now the bank directory.
+int Import(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 4 || args.value(1) != QLatin1String("banks")) {
+        err << Usage;
+        return 2;
+    }
+    TEnhDatabase db(QStringLiteral("import"));
+    OpenFolder(db, QDir(args[2]).absolutePath(), false);
+    const int rows = TBankDirectory(&db).Import(QDir(args[3]).absolutePath());
+    out << QStringLiteral("Καταχωρήθηκαν %1 καταστήματα τραπεζών\n").arg(rows);
     return 0;
 }
 
@@ -266,6 +376,8 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             return Info(args, out, err);
         if (command == QLatin1String("print"))
             return Print(args, out, err);
+        if (command == QLatin1String("import"))
+            return Import(args, out, err);
         if (command == QLatin1String("words"))
             return Words(args, out, err);
         if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {

@@ -5,7 +5,9 @@
 
 #include "core/datafolder.h"
 #include "core/ui/corecommands.h"
+#include "masters/projects.h"
 #include "masters/ui/masterscommands.h"
+#include "materials/ui/materialscommands.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/frmselectcompany.h"
 #include "core/companies.h"
@@ -182,9 +184,12 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
 
     // Every company has its parameter rows from the start.
     EnsureParametersForAllCompanies(dm.dbMain());
+    // The rows that stand for "no project" and "no cost center" hold up the two trees.
+    EnsureTreeRoots(dm.dbMain());
 
     RegisterCoreCommands();
     RegisterMastersCommands();
+    RegisterMaterialsCommands();
     auto main = std::make_unique<TFrmMain>();
     main->SetUpWorkingState();
     const QPointer<TFrmMain> window(main.get());

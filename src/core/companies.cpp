@@ -8,8 +8,8 @@
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
 #include "data/vareloerror.h"
+#include "data/field.h"
 
-#include <QRegularExpression>
 #include <QTimer>
 #include <memory>
 
@@ -25,13 +25,6 @@ constexpr int DocumentsRegistryIndex = 17;
 constexpr int BankMovesRegistryIndex = 22;
 
 QString RegistryName(int index) { return Global().Registry()[std::size_t(index)].fileName.toUpper(); }
-
-QDate DateOf(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 
 // The company-owned tables and the field naming the company in each, in the
 // order the deletion check looks at them.
@@ -63,17 +56,7 @@ TProgress& StatusLineHook()
 
 QString TCompanies::Sql(const char* text) const
 {
-    // "{Name}" stands for a table or field name of the catalogue, quoted for the engine.
-    static const QRegularExpression name(QStringLiteral("\\{(\\w+)\\}"));
-    QString s = QString::fromLatin1(text);
-    QString out;
-    qsizetype last = 0;
-    for (auto it = name.globalMatch(s); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += s.mid(last, m.capturedStart() - last) + m_db->Ident(m.captured(1));
-        last = m.capturedEnd();
-    }
-    return out + s.mid(last);
+    return m_db->Expand(QString::fromUtf8(text));
 }
 
 bool TCompanies::Exists(int code) const
@@ -91,7 +74,7 @@ QList<TCompanyRow> TCompanies::List() const
     QList<TCompanyRow> rows;
     QSqlQuery q = m_db->Exec(Sql("SELECT {CD}, {DESCR}, {IN_DATE} FROM {COMPANIS} ORDER BY {CD}"));
     while (q.next())
-        rows.append({q.value(0).toInt(), q.value(1).toString(), DateOf(q.value(2))});
+        rows.append({q.value(0).toInt(), q.value(1).toString(), StoredDate(q.value(2))});
     return rows;
 }
 

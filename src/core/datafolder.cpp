@@ -1,5 +1,7 @@
 #include "datafolder.h"
 
+#include "referencedata.h"
+
 #include "data/enhtable.h"
 #include "data/schema.h"
 #include "data/vareloerror.h"
@@ -122,6 +124,7 @@ void Create(const QString& folder, const TConnectionInfo* server)
     db.Open(info);
     UpgradeSchema(&db);
     AddInitialCompany(&db);
+    EnsureReferenceData(&db);
     db.Close();
 
     if (server) {
@@ -147,6 +150,8 @@ void Open(TEnhDatabase* db, const QString& folder, const QString& password)
     for (const QString& sub : SubFolders)
         dir.mkpath(sub);
     UpgradeSchema(db);
+    // Reference data a later version added, or rows lost, come back here.
+    EnsureReferenceData(db);
 }
 
 } // namespace varelo::DataFolder

@@ -2,6 +2,7 @@
 
 #include "data/enhtable.h"
 #include "data/field.h"
+#include "data/greekfold.h"
 #include "data/vareloerror.h"
 
 #include <QStandardPaths>
@@ -111,9 +112,19 @@ bool TGlobalData::CheckTaxNumber(const QString& text) {
 }
 
 void TGlobalData::CheckProjectCode(TEnhTable* projects, const TField* codeField) {
+    const QString code = codeField->AsString().trimmed();
     projects->SetIndexFieldNames(QStringLiteral("Cd"));
-    if (projects->FindKey({codeField->Value()})) return;
-    if (codeField->AsString() == QLatin1String("******")) return;
+    // Folders have no code of their own: only a project (FLAGS other than 1)
+    // makes a code valid, and an empty code never is.
+    if (!code.isEmpty() && projects->FindKey({code})) {
+        const TField* cd = projects->FieldByName(QStringLiteral("Cd"));
+        const TField* flags = projects->FindField(QStringLiteral("FLAGS"));
+        for (; !projects->Eof() && EqualFolded(cd->AsString().trimmed(), code); projects->Next()) {
+            if (!flags || flags->IsNull() || flags->AsInteger() != 1) return;
+        }
+        projects->FindKey({code});
+    }
+    if (code == QLatin1String("******")) return;
     throw VareloError(QStringLiteral("Λάθος Κωδικός Εργου"));
 }
 

@@ -68,7 +68,7 @@ QDate TField::AsDate() const
     return m_type == TFieldType::DateTime ? v.toDateTime().date() : v.toDate();
 }
 
-static QDate DateFrom(const QVariant& v)
+QDate StoredDate(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QDate)
         return v.toDate();
@@ -125,7 +125,7 @@ QVariant TField::Convert(const QVariant& v) const
     case TFieldType::Date: {
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             return {};
-        const QDate d = DateFrom(v);
+        const QDate d = StoredDate(v);
         if (!d.isValid())
             throw VareloError(QStringLiteral("Η τιμή \"%1\" δεν είναι έγκυρη ημερομηνία για το πεδίο '%2'")
                                   .arg(v.toString(), DisplayName()));

@@ -9,6 +9,10 @@ namespace varelo {
 
 class TEnhDataSet;
 
+// A date as a query returns it: a date, a date and time, or the text of one
+// ("yyyy-mm-dd..." or "dd/mm/yyyy"); an invalid date for anything else.
+QDate StoredDate(const QVariant& v);
+
 enum class TFieldType {
     String,   // text of a declared size, folded for comparisons
     Memo,     // long text

@@ -9,17 +9,6 @@
 
 namespace varelo {
 
-namespace {
-
-QDate DateOf(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
-} // namespace
-
 QString TCategoryRow::RolesText() const
 {
     QString text;
@@ -60,7 +49,7 @@ QList<TCategoryRow> TCategories::List() const
         r.partner = q.value(4).toBool();
         r.worker = q.value(5).toBool();
         r.pieceWorker = q.value(6).toBool();
-        r.inDate = DateOf(q.value(7));
+        r.inDate = StoredDate(q.value(7));
         rows.append(r);
     }
     return rows;

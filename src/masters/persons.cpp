@@ -8,7 +8,6 @@
 #include "data/field.h"
 #include "data/vareloerror.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace varelo {
@@ -26,16 +25,7 @@ QString ShortDate(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy
 // "{Name}" stands for a table or field name of the catalogue, quoted for the engine.
 QString SqlOf(TEnhDatabase* db, const char* text)
 {
-    static const QRegularExpression name(QStringLiteral("\\{(\\w+)\\}"));
-    const QString s = QString::fromUtf8(text);
-    QString out;
-    qsizetype last = 0;
-    for (auto it = name.globalMatch(s); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += s.mid(last, m.capturedStart() - last) + db->Ident(m.captured(1));
-        last = m.capturedEnd();
-    }
-    return out + s.mid(last);
+    return db->Expand(QString::fromUtf8(text));
 }
 
 bool IsSet(const TField* f) { return !f->IsNull(); }

@@ -61,6 +61,21 @@ bool AskYesNo(QWidget* parent, const QString& text) {
 bool AskOkCancel(QWidget* parent, const QString& text) {
     return Ask(parent, text, false);
 }
+TYesNoCancel AskYesNoCancel(QWidget* parent, const QString& text) {
+    if (DialogHooks().question3) return DialogHooks().question3(parent, text);
+    if (DialogHooks().question)
+        return DialogHooks().question(parent, text) ? TYesNoCancel::Yes : TYesNoCancel::No;
+    QMessageBox box(QMessageBox::Question, Title(), text, QMessageBox::NoButton, Owner(parent));
+    QPushButton* yes = box.addButton(QStringLiteral("&Ναι"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Οχι"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Ακυρο"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return TYesNoCancel::Yes;
+    if (box.clickedButton() == no) return TYesNoCancel::No;
+    return TYesNoCancel::Cancel;
+}
 void ShowInfo(QWidget* parent, const QString& text) {
     Message(parent, text, TMessageKind::Info);
 }

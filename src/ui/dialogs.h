@@ -15,6 +15,10 @@ void ShowInfo(QWidget* parent, const QString& text);
 void ShowWarning(QWidget* parent, const QString& text);
 void ShowError(QWidget* parent, const QString& text);
 
+// A question with the buttons Yes, No and Cancel.
+enum class TYesNoCancel { Yes, No, Cancel };
+TYesNoCancel AskYesNoCancel(QWidget* parent, const QString& text);
+
 enum class TMessageKind { Info, Warning, Error };
 
 // Replacements for the boxes; an empty function means the real box. The
@@ -22,6 +26,9 @@ enum class TMessageKind { Info, Warning, Error };
 struct TDialogHooks {
     std::function<bool(QWidget* parent, const QString& text)> question;
     std::function<void(QWidget* parent, const QString& text, TMessageKind kind)> message;
+    // Answers Yes/No/Cancel questions; when empty, the question hook answers
+    // them (true: Yes, false: No).
+    std::function<TYesNoCancel(QWidget* parent, const QString& text)> question3;
 };
 TDialogHooks& DialogHooks();
 

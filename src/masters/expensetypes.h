@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace varelo {
+
+class TEnhDatabase;
+class TEnhTable;
+
+// The expense types: the rows of category "5" of the value lists (PRMHLP).
+// Documents store a type by its Id, never by its code.
+// - A new row gets category "5" and today's date.
+// - A code is unique within the category, letters compared without regard
+//   to case: "Ο κωδικός υπάρχει ήδη".
+// - A type a document carries (PRSTRN.ExpencesType equal to the row's Id) is
+//   not deleted: "Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις".
+class TDmExpencesType {
+public:
+    explicit TDmExpencesType(TEnhDatabase* db);
+    ~TDmExpencesType();
+
+    // The expense types, in the order of entry; open after construction.
+    TEnhTable* ExpencesType() const { return m_table.get(); }
+
+    // Whether another row of the category (not the one with exceptId) has the code.
+    bool CodeTaken(const QString& code, int exceptId = -1) const;
+    bool InUse(int id) const;
+    void CheckMayDelete(int id) const;
+
+private:
+    TEnhDatabase* m_db;
+    std::unique_ptr<TEnhTable> m_table;
+};
+
+} // namespace varelo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "codetables.h"
+#include "reports/engine/report.h"
+
+namespace varelo {
+
+// "Τρόποι Συναλλαγής": one framed line per payment way, in code order.
+//     TPrnPayWays printout;
+//     printout.SetData(TPrnPayWays::Rows(TPayWays(db).List()));
+//     ShowPreview(printout, this);
+class TPrnPayWays : public TReport {
+public:
+    TPrnPayWays();
+
+    // Code, description, date of entry and days of credit.
+    static TReportTable Rows(const QList<TPayWayRow>& payWays);
+};
+
+// "Κατάσταση Εντύπων": one framed line per form code, in code order.
+//     TPrnFormCodes printout;
+//     printout.SetData(TPrnFormCodes::Rows(TFormCodes(db).List()));
+class TPrnFormCodes : public TReport {
+public:
+    TPrnFormCodes();
+
+    // Code, description and date of entry.
+    static TReportTable Rows(const QList<TFormCodeRow>& forms);
+};
+
+} // namespace varelo

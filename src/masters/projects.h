@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace varelo {
+
+class TEnhDataSet;
+class TEnhDatabase;
+class TTreeTable;
+
+// Projects (PRJS) and cost centers (CSTCNTR) are trees of folders and items.
+// Row 1 of each table is the reserved row that stands for "no project" / "no
+// cost center": code "******", a folder (so it is neither listed nor picked),
+// and the parent of every top-level node.
+constexpr int TreeRootId = 1;
+constexpr int TreeItemFlag = 0;   // FLAGS of a project or cost center
+constexpr int TreeFolderFlag = 1; // FLAGS of a folder
+inline const QString ReservedTreeCode = QStringLiteral("******");
+
+// Registry entries of the two tables; attachments of a record are filed under
+// the entry's file name with the record's ID as key.
+constexpr int CostCentersRegistryIndex = 8;
+constexpr int ProjectsRegistryIndex = 13;
+
+enum class TTreeCodeKind { Projects, CostCenters };
+
+// Creates the reserved row 1 of both tables where it is missing and moves the
+// tables' record numbering past every stored ID (so 1 is never handed out
+// again). Does nothing on a read-only connection.
+void EnsureTreeRoots(TEnhDatabase* db);
+
+// One project or cost center as the printed list shows it.
+struct TTreeCodeRow {
+    int id = 0;
+    QString code;
+    QString descr;
+    QDate inDate;
+};
+
+// What projects and cost centers share: saving and deleting a record, the
+// lists, the look-ups of the pickers and the repair of the tree. TProjects
+// and TCostCenters add what is their own.
+class TTreeCodes {
+public:
+    TTreeCodes(TEnhDatabase* db, TTreeCodeKind kind);
+    virtual ~TTreeCodes();
+
+    TEnhDatabase* Database() const { return m_db; }
+    TTreeCodeKind Kind() const { return m_kind; }
+    QString TableName() const;  // "PRJS" / "CSTCNTR"
+    int RegistryIndex() const;
+    // "Δεσμευμένος Κωδικός Εργου" / "Δεσμευμένος Κωδικός Κέντρου Κόστους"
+    QString ReservedMessage() const;
+
+    // The condition that keeps a table of this kind to its items (for the list).
+    QString ItemFilter() const;
+    // Every item (not the folders), in code order.
+    QList<TTreeCodeRow> List() const;
+
+    // The ID of the item with the code (codes compare without regard to
+    // case), 0 when no item has it.
+    int IdOfCode(const QString& code) const;
+    // The stored path of the item with the code; empty when none.
+    QString PathOfCode(const QString& code) const;
+    QString CodeOf(int id) const;
+    bool IsFolder(int id) const;
+    bool HasChildren(int id) const;
+    // Whether an item other than exceptId already has the code.
+    bool CodeTaken(const QString& code, int exceptId = 0) const;
+
+    // New records start as items; the tree's folder actions set the folder
+    // flag for the node they create, and set it back after.
+    void SetNewRecordFlags(int flags) { m_newFlags = flags; }
+    int NewRecordFlags() const { return m_newFlags; }
+    // While on, an item may be inserted without a code: a node the tree
+    // creates gets its code on the card right after. Off by default.
+    void SetCodeOptionalOnInsert(bool on) { m_codeOptionalOnInsert = on; }
+
+    // The checks of a record before it is saved, then the place of a record
+    // inserted from the list (a new top-level node, last among them).
+    void CheckBeforePost(TEnhDataSet* ds) const;
+
+    // The refusals of a deletion, in order; the first that applies is raised:
+    // the root, a node with children ("Ο φάκελος δεν είναι άδειος, αδύνατος η
+    // διαγραφή"), an item named by documents of any company, then what each
+    // kind adds (CheckItemInUse).
+    void CheckMayDelete(int id) const;
+    // Deletes the record and its attached files after CheckMayDelete, closes
+    // the gap among its siblings and corrects their paths, all in one
+    // transaction.
+    void DeleteRecord(int id);
+    // Removes an item created in the tree whose card was cancelled before it
+    // got a code (nothing when it has one by now).
+    void DiscardNewItem(int id);
+
+    // "Ενημέρωση δεικτών δένδρου": every row but the root gets FLAGS 0 where
+    // empty and the root as parent where it has none (empty, 0, or a row that
+    // does not exist); then the order numbers and paths of the whole tree are
+    // computed again from the root. One transaction.
+    void Reindex();
+
+    int AttachmentCount(int id) const;
+
+    // Makes a tree table of this kind follow these rules: numbering of ID,
+    // the defaults of a new record (date of entry, flags), the saving checks
+    // and deletion through DeleteRecord.
+    void InstallOn(TTreeTable* table);
+    // Configures the tree fields of a table of this kind (ID, HeadProyp,
+    // NodeIndex, DESCR, Path) and names the table.
+    void Configure(TTreeTable* table) const;
+
+protected:
+    // The refusals of an item that are the kind's own (after the documents).
+    virtual void CheckItemInUse(int id, const QString& code) const;
+    bool Any(const QString& sql, const QVariantList& params) const;
+    QString Sql(const QString& text) const; // "{T}" is this kind's table
+
+    TEnhDatabase* m_db;
+
+private:
+    TTreeCodeKind m_kind;
+    int m_newFlags = TreeItemFlag;
+    bool m_codeOptionalOnInsert = false;
+};
+
+// Projects: a project named by documents, labour, insurance declarations or
+// a company's default-project parameter is kept.
+class TProjects : public TTreeCodes {
+public:
+    explicit TProjects(TEnhDatabase* db) : TTreeCodes(db, TTreeCodeKind::Projects) {}
+
+protected:
+    // Machine, employee and piece-work daily work, insurance-declaration rows,
+    // a company's default project.
+    void CheckItemInUse(int id, const QString& code) const override;
+};
+
+// Cost centers: one named by documents is kept (the shared checks).
+class TCostCenters : public TTreeCodes {
+public:
+    explicit TCostCenters(TEnhDatabase* db) : TTreeCodes(db, TTreeCodeKind::CostCenters) {}
+};
+
+} // namespace varelo

@@ -1,0 +1,295 @@
+#include "frmbanks.h"
+
+#include "core/dmmain.h"
+#include "data/enhdatasource.h"
+#include "data/enhtable.h"
+#include "data/field.h"
+#include "masters/bankdirectory.h"
+#include "masters/banknames.h"
+#include "masters/banks.h"
+#include "masters/prnbanks.h"
+#include "reports/engine/ui/frmpreview.h"
+#include "ui/datasetmodel.h"
+#include "ui/dbnavigator.h"
+#include "ui/enhdbcombobox.h"
+#include "ui/enhdbedit.h"
+#include "ui/enhdbgrid.h"
+#include "ui/enhpagectrl.h"
+#include "ui/errorhandler.h"
+#include "ui/images.h"
+#include "ui/windowmodel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace varelo {
+
+namespace {
+
+QPointer<TFrmBanks> FrmBanks;
+
+bool IsInside(const QWidget* widget, const QWidget* container)
+{
+    return widget && container && (widget == container || container->isAncestorOf(widget));
+}
+
+} // namespace
+
+TFrmBanks::TFrmBanks(TEnhDatabase* db, QWidget* parent)
+    : TFrmCodeTable(db, QStringLiteral("BANKS"), QStringLiteral("FrmBanks"), parent),
+      m_rules(std::make_unique<TBanks>(db)), m_directoryRules(std::make_unique<TBankDirectory>(db))
+{
+    setWindowTitle(QStringLiteral("Τράπεζες"));
+    m_rules->InstallOn(Table());
+    SetListCaption(QStringLiteral("Κατάλογος"));
+    actPrint = AddAction(ImgPrint(), QStringLiteral("Κατάσταση Λογαριασμών Τραπεζών"), [this] { PrintBanks(); },
+                         "actPrint");
+
+    SetListColumns({{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 6},
+                    {QStringLiteral("DESCR"), QStringLiteral("Τράπεζα"), 30},
+                    {QStringLiteral("HEBIC"), QStringLiteral("HEBIC"), 9},
+                    {QStringLiteral("IN_DATE"), QStringLiteral("Ημερομηνία~Εισαγωγής"), 11}},
+                   2);
+    BuildCard();
+
+    // Editing a bank goes to the card with the name box in focus.
+    Source()->AfterEdit = [this](TEnhDataSet*) {
+        UpdateActions();
+        pgcMain->SetActivePage(tsDetails);
+        if (!IsInside(focusWidget(), tsDetails))
+            cbDescr->setFocus();
+    };
+
+    // The directory the "..." grid shows; opened when first needed.
+    m_directory = std::make_unique<TEnhTable>(db);
+    m_directory->SetTableName(QStringLiteral("BanksGR"));
+    m_directorySource = new TEnhDataSource(m_directory.get(), this);
+
+    BuildAccounts();
+    connect(Table(), &TEnhDataSet::fieldChanged, this, [this](TField* f) {
+        if (f->FieldName().compare(QStringLiteral("HEBIC"), Qt::CaseInsensitive) == 0)
+            ShowBranch();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    resize(760, 560);
+    OpenTable();
+    m_accounts->Open();
+}
+
+TFrmBanks::~TFrmBanks()
+{
+    // Controls and the data sources go before the tables they show.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* table : std::initializer_list<QObject*>{m_accounts.get(), m_directory.get()})
+        disconnect(table, nullptr, this, nullptr);
+    delete grdAccounts;
+    grdAccounts = nullptr;
+    delete grdDirectory;
+    grdDirectory = nullptr;
+    delete m_accountSource;
+    m_accountSource = nullptr;
+    delete m_directorySource;
+    m_directorySource = nullptr;
+    m_accounts.reset();
+}
+
+void TFrmBanks::BuildCard()
+{
+    AddCodeEdit(QStringLiteral("Κωδικός"));
+    // The bank's name: one of the list, or typed.
+    cbDescr = new TEnhDBComboBox(tsDetails);
+    cbDescr->setObjectName(QStringLiteral("cbDescr"));
+    cbDescr->SetItems(BankNames());
+    cbDescr->SetEditable(true);
+    cbDescr->Bind(Source(), QStringLiteral("DESCR"));
+    cbDescr->setMinimumWidth(360);
+    Card()->addRow(QStringLiteral("Τράπεζα"), cbDescr);
+
+    edHebic = new TEnhDBEdit(tsDetails);
+    edHebic->setObjectName(QStringLiteral("edHebic"));
+    edHebic->Bind(Source(), QStringLiteral("HEBIC"));
+    edHebic->setMaximumWidth(110);
+    btnBranch = new QToolButton(tsDetails);
+    btnBranch->setObjectName(QStringLiteral("btnBranch"));
+    btnBranch->setText(QStringLiteral("..."));
+    btnBranch->setToolTip(QStringLiteral("Ενωση Ελληνικών Τραπεζών"));
+    connect(btnBranch, &QToolButton::clicked, this, [this] { ShowDirectory(); });
+    auto* hebicRow = new QHBoxLayout;
+    hebicRow->addWidget(edHebic);
+    hebicRow->addWidget(btnBranch);
+    hebicRow->addStretch(1);
+    Card()->addRow(QStringLiteral("Κωδικός Καταστήματος"), hebicRow);
+
+    edDirBank = new QLineEdit(tsDetails);
+    edDirBank->setObjectName(QStringLiteral("edDirBank"));
+    edDirBank->setReadOnly(true);
+    edDirBranch = new QLineEdit(tsDetails);
+    edDirBranch->setObjectName(QStringLiteral("edDirBranch"));
+    edDirBranch->setReadOnly(true);
+    Card()->addRow(QStringLiteral("Τράπεζα Καταλόγου"), edDirBank);
+    Card()->addRow(QStringLiteral("Κατάστημα"), edDirBranch);
+
+    grdDirectory = new TEnhDBGrid(tsDetails);
+    grdDirectory->setObjectName(QStringLiteral("grdDirectory"));
+    grdDirectory->SetColumns({{QStringLiteral("Bank_Name"), QStringLiteral("Τράπεζα"), 30},
+                              {QStringLiteral("Branch"), QStringLiteral("Κατάστημα"), 30},
+                              {QStringLiteral("Bank_HEBIC"), QStringLiteral("Κωδικός"), 10}});
+    grdDirectory->SetReadOnly(true);
+    grdDirectory->SetRowSelect(true);
+    grdDirectory->SetAdjustColumnWidth(true);
+    grdDirectory->setMinimumHeight(140);
+    grdDirectory->viewport()->installEventFilter(this);
+    grdDirectory->installEventFilter(this);
+    grdDirectory->hide();
+    Card()->addRow(grdDirectory);
+
+    AddDateEdit(QStringLiteral("Ημερομηνία Εισαγωγής"));
+}
+
+void TFrmBanks::BuildAccounts()
+{
+    m_accounts = std::make_unique<TEnhTable>(Db());
+    m_accounts->SetTableName(QStringLiteral("BANKS1"));
+    m_rules->InstallOnAccounts(m_accounts.get(), Table());
+    m_accounts->SetMasterSource(Table(), QStringLiteral("CD"));
+    m_accountSource = new TEnhDataSource(m_accounts.get(), this);
+    // Accounts are entered under a saved bank: a bank being typed is saved
+    // first (one left untouched is dropped).
+    auto saveBank = [this](TEnhDataSet*) { Table()->CheckBrowseMode(); };
+    m_accountSource->BeforeInsert = saveBank;
+    m_accountSource->BeforeEdit = saveBank;
+    m_accountSource->BeforeDelete = saveBank;
+
+    auto* caption = new QLabel(QStringLiteral("Λογαριασμοί"), this);
+    caption->setObjectName(QStringLiteral("lblAccounts"));
+    caption->setContentsMargins(4, 6, 0, 2);
+    grdAccounts = new TEnhDBGrid(this);
+    grdAccounts->setObjectName(QStringLiteral("grdAccounts"));
+    grdAccounts->SetColumns({{QStringLiteral("Cd"), QStringLiteral("Κωδικός"), 6},
+                             {QStringLiteral("DESCR"), QStringLiteral("Περιγραφή"), 30},
+                             {QStringLiteral("Account"), QStringLiteral("Αριθμός~Λογαριασμού"), 16},
+                             {QStringLiteral("IBAN"), QStringLiteral("IBAN"), 30}});
+    grdAccounts->SetTitleLines(2);
+    grdAccounts->SetAdjustColumnWidth(true);
+    grdAccounts->SetLayoutSection(IniSection());
+    grdAccounts->SetDataSource(m_accountSource);
+    grdAccounts->setMinimumHeight(150);
+    MainLayout()->addWidget(caption);
+    MainLayout()->addWidget(grdAccounts, 1);
+}
+
+void TFrmBanks::UpdateActions()
+{
+    TFrmCodeTable::UpdateActions();
+    if (!grdAccounts)
+        return; // still being built
+    ShowBranch();
+}
+
+void TFrmBanks::ShowBranch()
+{
+    TEnhTable* banks = Table();
+    const bool hasBank = banks->Active() && (banks->IsEditing() || !banks->IsEmpty());
+    const QString hebic = hasBank ? banks->FieldByName(QStringLiteral("HEBIC"))->AsString().trimmed() : QString();
+    TBankBranch branch;
+    const bool known = !hebic.isEmpty() && m_directoryRules->Find(hebic, &branch);
+    edDirBank->setText(known ? branch.bankName : QString());
+    edDirBranch->setText(known ? branch.branch : QString());
+    // The directory's names are shown only for a bank that has a branch code.
+    Card()->setRowVisible(edDirBank, !hebic.isEmpty());
+    Card()->setRowVisible(edDirBranch, !hebic.isEmpty());
+}
+
+void TFrmBanks::FocusChanged(QWidget* now)
+{
+    if (!now || now->window() != window())
+        return;
+    if (IsInside(now, grdAccounts)) {
+        if (navigator->DataSource() != m_accountSource)
+            navigator->SetDataSource(m_accountSource);
+    } else if (IsInside(now, pgcMain)) {
+        if (navigator->DataSource() != Source())
+            navigator->SetDataSource(Source());
+    }
+}
+
+void TFrmBanks::ShowDirectory()
+{
+    RunGuarded(
+        [this] {
+            if (!Table()->IsEditing() && Table()->IsEmpty())
+                return;
+            if (!m_directory->Active()) {
+                m_directory->Open();
+                grdDirectory->SetDataSource(m_directorySource);
+            }
+            const QString hebic = Table()->FieldByName(QStringLiteral("HEBIC"))->AsString().trimmed();
+            if (!hebic.isEmpty())
+                m_directory->Locate(QStringLiteral("Bank_HEBIC"), {hebic});
+            pgcMain->SetActivePage(tsDetails);
+            grdDirectory->show();
+            grdDirectory->setFocus();
+        },
+        this);
+}
+
+void TFrmBanks::PickBranch()
+{
+    RunGuarded(
+        [this] {
+            if (!m_directory->Active() || m_directory->IsEmpty())
+                return;
+            const QString hebic = m_directory->FieldByName(QStringLiteral("Bank_HEBIC"))->AsString();
+            grdDirectory->hide();
+            TBanks::SetBranch(Table(), hebic);
+        },
+        this);
+}
+
+void TFrmBanks::PrintBanks()
+{
+    RunGuarded(
+        [this] {
+            m_accounts->CheckBrowseMode();
+            Table()->CheckBrowseMode();
+            TPrnBanks printout;
+            printout.SetData(TPrnBanks::Rows(m_rules->List()));
+            ShowPreview(printout, this);
+        },
+        this);
+}
+
+bool TFrmBanks::eventFilter(QObject* watched, QEvent* event)
+{
+    if (grdDirectory) {
+        if (event->type() == QEvent::MouseButtonDblClick && watched == grdDirectory->viewport()) {
+            PickBranch();
+            return true;
+        }
+        // Leaving the directory grid hides it.
+        if (event->type() == QEvent::FocusOut && watched == grdDirectory &&
+            IsLeavingFocus(static_cast<QFocusEvent*>(event)->reason()) &&
+            !IsInside(QApplication::focusWidget(), grdDirectory))
+            grdDirectory->hide();
+    }
+    return TFrmCodeTable::eventFilter(watched, event);
+}
+
+void OpenFrmBanks()
+{
+    if (!DmMain())
+        return;
+    FrmBanks = static_cast<TFrmBanks*>(
+        OpenChildForm(FrmBanks, [](QWidget* owner) { return new TFrmBanks(DmMain()->dbMain(), owner); }));
+}
+
+} // namespace varelo

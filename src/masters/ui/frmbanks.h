@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/frmcodetable.h"
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace varelo {
+
+class TBankDirectory;
+class TBanks;
+class TEnhDBComboBox;
+
+// "Τράπεζες": the user's banks on top (a list, "Κατάλογος", and a card,
+// "Λεπτομέρειες") and the accounts of the current bank below. The navigator
+// works on the grid that has the focus. The rules are those of TBanks.
+class TFrmBanks : public TFrmCodeTable {
+    Q_OBJECT
+public:
+    explicit TFrmBanks(TEnhDatabase* db, QWidget* parent = nullptr);
+    ~TFrmBanks() override;
+
+    TEnhTable* Banks() const { return Table(); }
+    TEnhTable* Accounts() const { return m_accounts.get(); }
+    TEnhTable* Directory() const { return m_directory.get(); }
+    TEnhDataSource* AccountSource() const { return m_accountSource; }
+
+    // "...": shows the directory grid on the current branch.
+    void ShowDirectory();
+    // The directory grid's double click: the chosen branch's code goes into
+    // the bank, which is saved; the grid hides.
+    void PickBranch();
+    void PrintBanks();
+
+    TEnhDBComboBox* cbDescr = nullptr;
+    TEnhDBEdit* edHebic = nullptr;
+    QToolButton* btnBranch = nullptr;
+    QLineEdit* edDirBank = nullptr;
+    QLineEdit* edDirBranch = nullptr;
+    TEnhDBGrid* grdDirectory = nullptr;
+    TEnhDBGrid* grdAccounts = nullptr;
+    QAction* actPrint = nullptr;
+
+protected:
+    void UpdateActions() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildCard();
+    void BuildAccounts();
+    void FocusChanged(QWidget* now);
+    void ShowBranch();
+
+    std::unique_ptr<TBanks> m_rules;
+    std::unique_ptr<TBankDirectory> m_directoryRules;
+    std::unique_ptr<TEnhTable> m_accounts;
+    std::unique_ptr<TEnhTable> m_directory;
+    TEnhDataSource* m_accountSource = nullptr;
+    TEnhDataSource* m_directorySource = nullptr;
+};
+
+// Opens the banks window (one at a time): menu "Τράπεζες εφαρμογής χρήστη".
+void OpenFrmBanks();
+
+} // namespace varelo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/frmbasic.h"
+
+#include <memory>
+
+namespace varelo {
+
+class TDBNavigator;
+class TDmExpencesType;
+class TEnhDBGrid;
+class TEnhDataSource;
+class TEnhDatabase;
+class TEnhTable;
+
+// "Τύποι Δαπανών": the expense types in one grid (code, description, Id),
+// edited in place; the rules are those of TDmExpencesType.
+class TFrmExpencesType : public TFrmBasic {
+    Q_OBJECT
+public:
+    explicit TFrmExpencesType(TEnhDatabase* db, QWidget* parent = nullptr);
+    ~TFrmExpencesType() override;
+
+    QString IniSection() const override { return QStringLiteral("FrmExpencesType"); }
+
+    TDmExpencesType* Dm() const { return m_dm.get(); }
+    TEnhTable* ExpencesType() const;
+
+    TEnhDBGrid* grdTypes = nullptr;
+    TDBNavigator* navigator = nullptr;
+
+private:
+    std::unique_ptr<TDmExpencesType> m_dm;
+    TEnhDataSource* m_source = nullptr;
+};
+
+// Opens the expense-types window (one at a time); the menu item "Τύποι Δαπανών".
+void OpenFrmExpencesType();
+
+} // namespace varelo

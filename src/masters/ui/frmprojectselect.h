@@ -1,0 +1,74 @@
+#pragma once
+
+#include "masters/projects.h"
+
+#include <QDialog>
+#include <memory>
+
+class QPushButton;
+
+namespace varelo {
+
+class TDBTreeView;
+class TEnhDatabase;
+class TTreeTable;
+
+// The modal tree of the projects (cost centers) from which a document picks
+// one. Only items can be chosen: the choose button is enabled on an item
+// node, and Enter or a double click on an item confirms; folders open and close.
+class TFrmTreeCodeSelect : public QDialog {
+    Q_OBJECT
+public:
+    TFrmTreeCodeSelect(TEnhDatabase* db, TTreeCodeKind kind, QWidget* parent = nullptr);
+    ~TFrmTreeCodeSelect() override;
+
+    // Selects the node of the item with that code (found by its path); false,
+    // with nothing selected, when no item has the code.
+    bool Position(const QString& code);
+    // Whether the selected node can be chosen (an item).
+    bool CanChoose() const;
+    // The code of the selected item; empty when a folder or nothing is selected.
+    QString Code() const;
+    // Closes with the selection when it can be chosen.
+    void Confirm();
+
+    TDBTreeView* tvTree = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void UpdateButtons();
+
+    std::unique_ptr<TTreeCodes> m_rules;
+    std::unique_ptr<TTreeTable> m_table;
+};
+
+// "Επιλογή έργου"
+class TFrmProjectSelect : public TFrmTreeCodeSelect {
+    Q_OBJECT
+public:
+    explicit TFrmProjectSelect(TEnhDatabase* db, QWidget* parent = nullptr)
+        : TFrmTreeCodeSelect(db, TTreeCodeKind::Projects, parent)
+    {
+    }
+};
+
+// "Επιλογή κέντρου κόστους"
+class TFrmCostCenterSelect : public TFrmTreeCodeSelect {
+    Q_OBJECT
+public:
+    explicit TFrmCostCenterSelect(TEnhDatabase* db, QWidget* parent = nullptr)
+        : TFrmTreeCodeSelect(db, TTreeCodeKind::CostCenters, parent)
+    {
+    }
+};
+
+// Open the picker on the item with the code; on confirmation return true with
+// the chosen item's code in `code`, otherwise false with `code` unchanged.
+bool SelectProject(QWidget* parent, QString& code);
+bool SelectCostCenter(QWidget* parent, QString& code);
+
+} // namespace varelo

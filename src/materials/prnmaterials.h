@@ -1,0 +1,28 @@
+#pragma once
+
+#include "materials.h"
+#include "reports/engine/report.h"
+
+namespace varelo {
+
+// Heights of the detail band of the material printouts: the designed band
+// holds a line of columns and, under it, the material's notes; a material
+// without notes prints the first line only, 20 design pixels (at 96 per inch)
+// high, so that the notes line is cut off.
+constexpr double MaterialLineHeight = 20 * 25.4 / 96;
+constexpr double MaterialNotesBandHeight = 2 * MaterialLineHeight;
+
+// "Κατάσταση Υλικών": the catalogue of materials under the heading "Υλικά",
+// one framed entry per material in code order with its notes under it.
+//     TPrnMaterials printout;
+//     printout.SetData(TPrnMaterials::Rows(TMaterials(db).List()));
+//     ShowPreview(printout, this);
+class TPrnMaterials : public TReport {
+public:
+    TPrnMaterials();
+
+    // Code, description, date of entry, library, article code, unit, notes.
+    static TReportTable Rows(const QList<TMaterialRow>& materials);
+};
+
+} // namespace varelo

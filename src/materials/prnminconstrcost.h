@@ -1,0 +1,21 @@
+#pragma once
+
+#include "minconstrcost.h"
+#include "reports/engine/report.h"
+
+namespace varelo {
+
+// "Κατάσταση Ελάχιστου Κόστους Κατασκευών": one framed line per category,
+// in code order.
+//     TPrnMinConstrCost printout;
+//     printout.SetData(TPrnMinConstrCost::Rows(TMinConstrCost(db).List()));
+//     ShowPreview(printout, this);
+class TPrnMinConstrCost : public TReport {
+public:
+    TPrnMinConstrCost();
+
+    // Code, description and date of entry, in the order given.
+    static TReportTable Rows(const QList<TMinConstrCostRow>& categories);
+};
+
+} // namespace varelo

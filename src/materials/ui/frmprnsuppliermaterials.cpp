@@ -1,0 +1,133 @@
+#include "frmprnsuppliermaterials.h"
+
+#include "core/dmmain.h"
+#include "data/enhdatasource.h"
+#include "data/enhmemdataset.h"
+#include "data/enhtable.h"
+#include "materials/materialsrel.h"
+#include "materials/prnsuppliermaterials.h"
+#include "reports/engine/ui/frmpreview.h"
+#include "ui/dblookupcombo.h"
+#include "ui/errorhandler.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace varelo {
+
+namespace {
+
+const QString FromField = QStringLiteral("FromCd");
+const QString ToField = QStringLiteral("ToCd");
+
+} // namespace
+
+TFrmPrnSupplierMaterials::TFrmPrnSupplierMaterials(TEnhDatabase* db, const QString& supplier, QWidget* parent)
+    : QDialog(parent), m_db(db)
+{
+    setWindowTitle(QStringLiteral("Κατάσταση υλικών προμηθευτή"));
+    setObjectName(QStringLiteral("FrmPrnSupplierMaterials"));
+
+    m_persons = std::make_unique<TEnhTable>(db);
+    m_persons->SetTableName(QStringLiteral("PERSONS"));
+    m_persons->Open();
+
+    // The two bounds live in a one-row dataset that the drop-downs edit.
+    m_criteria = std::make_unique<TEnhClientDataset>(db);
+    m_criteria->AddFieldDef(FromField, TFieldType::String, 6);
+    m_criteria->AddFieldDef(ToField, TFieldType::String, 6);
+    m_criteria->CreateDataSet();
+    m_criteria->Append();
+    m_criteria->FieldByName(FromField)->SetValue(supplier);
+    m_criteria->FieldByName(ToField)->SetValue(supplier);
+    m_criteria->Post();
+    m_source = new TEnhDataSource(m_criteria.get(), this);
+
+    auto* group = new QGroupBox(QStringLiteral("Προμηθευτής"), this);
+    auto lookup = [&](const QString& field, const char* name) {
+        auto* combo = new TDBLookupCombo(group);
+        combo->setObjectName(QString::fromLatin1(name));
+        combo->Bind(m_source, field);
+        combo->SetListSource(m_persons.get(), QStringLiteral("CD"), QStringLiteral("FIRM"));
+        combo->setMinimumWidth(320);
+        return combo;
+    };
+    cbFrom = lookup(FromField, "cbFrom");
+    cbTo = lookup(ToField, "cbTo");
+    auto* form = new QFormLayout(group);
+    form->addRow(QStringLiteral("Από κωδικό"), cbFrom);
+    form->addRow(QStringLiteral("Εως κωδικό"), cbTo);
+
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        // The bounds as typed; a code the list lacks is refused in its box.
+        if (cbFrom->UpdateRecord() && cbTo->UpdateRecord() &&
+            RunGuarded([this] { m_criteria->CheckBrowseMode(); }, this))
+            accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+}
+
+TFrmPrnSupplierMaterials::~TFrmPrnSupplierMaterials()
+{
+    // The boxes and their source go before the datasets they show.
+    delete cbFrom;
+    delete cbTo;
+    cbFrom = cbTo = nullptr;
+    delete m_source;
+}
+
+QString TFrmPrnSupplierMaterials::FromSupplier() const
+{
+    return m_criteria->FieldByName(FromField)->AsString();
+}
+
+QString TFrmPrnSupplierMaterials::ToSupplier() const
+{
+    return m_criteria->FieldByName(ToField)->AsString();
+}
+
+void TFrmPrnSupplierMaterials::RunReport()
+{
+    // A failure is shown and the dialog comes back for another try.
+    RunGuarded(
+        [this] {
+            TPrnSupplierMaterials printout;
+            printout.SetData(TPrnSupplierMaterials::Rows(TMaterialsRel(m_db).List(FromSupplier(), ToSupplier())));
+            // No second print while the preview is open.
+            btnOk->setEnabled(false);
+            struct TEnableAgain {
+                QPushButton* button;
+                ~TEnableAgain() { button->setEnabled(true); }
+            } enableAgain{btnOk};
+            ShowPreview(printout, this);
+        },
+        this);
+}
+
+void PrintSupplierMaterials(TEnhDatabase* db, const QString& supplier, QWidget* owner)
+{
+    RunReportDialog([db, supplier](QWidget* parent) { return new TFrmPrnSupplierMaterials(db, supplier, parent); },
+                    owner);
+}
+
+void PrintSupplierMaterials(const QString& supplier, QWidget* owner)
+{
+    if (DmMain())
+        PrintSupplierMaterials(DmMain()->dbMain(), supplier, owner);
+}
+
+} // namespace varelo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/windowmodel.h"
+
+#include <QDialog>
+#include <memory>
+
+class QPushButton;
+
+namespace varelo {
+
+class TDBLookupCombo;
+class TEnhClientDataset;
+class TEnhDataSource;
+class TEnhDatabase;
+class TEnhTable;
+
+// Criteria of "Κατάσταση υλικών προμηθευτή": the suppliers from one code to
+// another ("Από κωδικό", "Εως κωδικό"), both starting at the given supplier.
+// Comes back after each preview until "Ακυρο".
+class TFrmPrnSupplierMaterials : public QDialog, public IReportCriteria {
+    Q_OBJECT
+public:
+    TFrmPrnSupplierMaterials(TEnhDatabase* db, const QString& supplier, QWidget* parent = nullptr);
+    ~TFrmPrnSupplierMaterials() override;
+
+    QString FromSupplier() const;
+    QString ToSupplier() const;
+
+    // IReportCriteria
+    void SetCurrencyCaption(const QString&) override {}
+    void RunReport() override;
+
+    TDBLookupCombo* cbFrom = nullptr;
+    TDBLookupCombo* cbTo = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+private:
+    TEnhDatabase* m_db;
+    std::unique_ptr<TEnhTable> m_persons;
+    std::unique_ptr<TEnhClientDataset> m_criteria;
+    TEnhDataSource* m_source = nullptr;
+};
+
+// The criteria dialog and the printout of the suppliers' materials, starting
+// at one supplier.
+void PrintSupplierMaterials(TEnhDatabase* db, const QString& supplier, QWidget* owner = nullptr);
+// The same on the main database.
+void PrintSupplierMaterials(const QString& supplier, QWidget* owner = nullptr);
+
+} // namespace varelo

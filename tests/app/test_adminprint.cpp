@@ -1,0 +1,115 @@
+#include "app/admincommands.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+using namespace varelo;
+
+namespace {
+
+int Admin(const QStringList& args, QString* out = nullptr, QString* err = nullptr)
+{
+    QString input, o, e;
+    QTextStream in(&input), os(&o), es(&e);
+    const int code = RunAdminCommand(args, in, os, es);
+    os.flush();
+    es.flush();
+    if (out)
+        *out = o;
+    if (err)
+        *err = e;
+    return code;
+}
+
+QString Windows1253(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder decode("windows-1253");
+    return decode(f.readAll());
+}
+
+} // namespace
+
+// The tool writes every list a window prints, from a fresh data folder.
+class TestAdminPrint : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_tmp;
+    QString m_folder;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_folder = m_tmp.filePath(QStringLiteral("Δεδομένα"));
+        QCOMPARE(Admin({QStringLiteral("init"), m_folder}), 0);
+    }
+
+    void printout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected"); // a text the file must hold
+        QTest::newRow("companies") << "companies" << "Αρχική Εταιρία";
+        QTest::newRow("persons") << "persons" << "";
+        QTest::newRow("categories") << "categories" << "";
+        QTest::newRow("projects") << "projects" << "";
+        QTest::newRow("costcenters") << "costcenters" << "";
+        QTest::newRow("types") << "types" << "";
+        QTest::newRow("payways") << "payways" << "";
+        QTest::newRow("forms") << "forms" << "";
+        QTest::newRow("partners") << "partners" << "";
+        QTest::newRow("banks") << "banks" << "";
+        QTest::newRow("materials") << "materials" << "";
+        QTest::newRow("supplier-materials") << "supplier-materials" << "";
+        QTest::newRow("minconstrcost") << "minconstrcost" << "";
+    }
+    void printout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        for (const char* ext : {".csv", ".pdf"}) {
+            const QString file = m_tmp.filePath(name + QLatin1String(ext));
+            QString out, err;
+            QCOMPARE(Admin({QStringLiteral("print"), name, m_folder, file}, &out, &err), 0);
+            QVERIFY2(err.isEmpty(), qPrintable(err));
+            QVERIFY(QFileInfo(file).size() > 0);
+        }
+        if (!expected.isEmpty())
+            QVERIFY(Windows1253(m_tmp.filePath(name + QStringLiteral(".csv"))).contains(expected));
+    }
+
+    // A directory file goes in whole; the banks list then names its branch.
+    void importBanks()
+    {
+        const QString csv = m_tmp.filePath(QStringLiteral("banks.csv"));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Τράπεζα;Κωδικός;Κατάστημα;Περιοχή;Διεύθυνση;Τηλέφωνο;Fax\n"
+                               "ALPHA BANK;0140101;ΚΕΝΤΡΙΚΟ;ΑΘΗΝΑ;\"Σταδίου 40; 1ος\";2103260000;\n")
+                    .toUtf8());
+        f.close();
+        QString out;
+        QCOMPARE(Admin({QStringLiteral("import"), QStringLiteral("banks"), m_folder, csv}, &out), 0);
+        QVERIFY2(out.contains(QStringLiteral("1")), qPrintable(out));
+
+        // A bad line: nothing more is written and the line is named.
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("Τράπεζα;Κωδικός\nALPHA BANK;0140102;Β\n\"ατελές;x\n").toUtf8());
+        f.close();
+        QString err;
+        QCOMPARE(Admin({QStringLiteral("import"), QStringLiteral("banks"), m_folder, csv}, nullptr, &err), 1);
+        QVERIFY2(err.contains(QStringLiteral("error in NextTok")), qPrintable(err));
+    }
+
+    void unknownPrintout()
+    {
+        QString err;
+        QCOMPARE(Admin({QStringLiteral("print"), QStringLiteral("frob"), m_folder, m_tmp.filePath("x.pdf")}, nullptr, &err), 2);
+        QVERIFY(err.startsWith(QStringLiteral("Χρήση:")));
+    }
+};
+
+QTEST_MAIN(TestAdminPrint)
+#include "test_adminprint.moc"
