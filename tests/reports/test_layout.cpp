@@ -4,6 +4,7 @@
 #include "sampleprintouts.h"
 
 #include "core/globaldata.h"
+#include "reports/engine/listlayout.h"
 #include "reports/engine/reportlayout.h"
 #include "reports/engine/textmeasure.h"
 
@@ -96,6 +97,35 @@ private Q_SLOTS:
         rows.AddRow({17, QStringLiteral("Δομική Κρήτης ΕΠΕ"), QVariant()});
         printout.SetData(rows);
         CompareGolden(QStringLiteral("companies.txt"), DumpPages(LayoutReport(printout)));
+    }
+
+    // The plain list: columns side by side, captions whole even in a narrow
+    // column, the page number at the right margin, one framed line a row.
+    void listLayout() {
+        TReport printout;
+        BuildListLayout(printout, QStringLiteral("Κατάσταση"),
+                        {{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 20},
+                         {QStringLiteral("IN_DATE"), QStringLiteral("Ημερομηνία Εισαγωγής"), 30, Qt::AlignHCenter}});
+        TReportTable rows({{"CD", "Κωδικός"}, {"IN_DATE", "Ημερομηνία", TColumnType::Date}});
+        rows.AddRow({QStringLiteral("Α1"), QDate(2004, 2, 3)});
+        printout.SetData(rows);
+        const TReportPage page = LayoutReport(printout).pages.at(0);
+        QStringList texts;
+        double pageNumberRight = 0, rightmostLine = 0;
+        for (const TDrawOp& op : page.ops) {
+            if (op.kind == TDrawOp::Line)
+                rightmostLine = qMax(rightmostLine, double(op.x + qMax(0.0f, op.w)));
+            if (op.kind != TDrawOp::Text) continue;
+            texts << op.text;
+            if (op.text.startsWith(QStringLiteral("Σελίδα")))
+                pageNumberRight = op.x + op.w;
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Ημερομηνία Εισαγωγής")), qPrintable(DumpPage(page)));
+        QVERIFY2(texts.contains(QStringLiteral("03/02/2004")), qPrintable(DumpPage(page)));
+        // Page coordinates start at the paper's edge: 10 mm margin.
+        QVERIFY2(qAbs(pageNumberRight - 200) < 0.5, qPrintable(DumpPage(page)));
+        // The frame of a narrow list ends with its last column.
+        QVERIFY2(qAbs(rightmostLine - 60) < 0.5, qPrintable(DumpPage(page)));
     }
 
     void sumsAndRunningBalance() {

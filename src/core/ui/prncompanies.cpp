@@ -1,38 +1,16 @@
 #include "prncompanies.h"
 
+#include "reports/engine/listlayout.h"
+
 namespace varelo {
-
-namespace {
-
-// Columns across the 190 mm between the margins: code, description, date.
-constexpr double CodeX = 0, CodeW = 22;
-constexpr double DescrX = 22, DescrW = 123;
-constexpr double DateX = 145, DateW = 45;
-constexpr double Pad = 1.5;
-
-} // namespace
 
 TPrnCompanies::TPrnCompanies()
 {
-    SetTitle(QStringLiteral("Κατάσταση Εταιριών"));
-
-    TReportBand& header = AddPageHeader(17);
-    header.AddLabel({0, 0, 140, 8}, QStringLiteral("Κατάσταση Εταιριών")).Font(13, true);
-    header.AddPageNumber({140, 0, 50, 5}, QStringLiteral("Σελίδα:  ")).Right();
-    header.AddBox({0, 11, 190, 6}, qRgb(235, 235, 235)).lineColour = true;
-    for (double x : {DescrX, DateX})
-        header.AddLine({x, 11}, {x, 17}).lineColour = true;
-    header.AddLabel({CodeX + Pad, 11, CodeW - 2 * Pad, 6}, QStringLiteral("Κωδικός")).Bold().Right();
-    header.AddLabel({DescrX + Pad, 11, DescrW - 2 * Pad, 6}, QStringLiteral("Περιγραφή")).Bold();
-    header.AddLabel({DateX + Pad, 11, DateW - 2 * Pad, 6}, QStringLiteral("Ημερομηνία Εισαγωγής")).Bold().Center();
-
     // Detail lines framed in the report line colour, with the column dividers.
-    TReportBand& detail = AddDetail(5.5).Framed(FrameLeft | FrameRight | FrameBottom);
-    detail.AddColumnRule(DescrX);
-    detail.AddColumnRule(DateX);
-    detail.AddField({CodeX + Pad, 0, CodeW - 2 * Pad, 5.5}, QStringLiteral("CD")).Right();
-    detail.AddField({DescrX + Pad, 0, DescrW - 2 * Pad, 5.5}, QStringLiteral("DESCR")).Elide();
-    detail.AddField({DateX + Pad, 0, DateW - 2 * Pad, 5.5}, QStringLiteral("IN_DATE")).Center();
+    BuildListLayout(*this, QStringLiteral("Κατάσταση Εταιριών"),
+                    {{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 22, Qt::AlignRight},
+                     {QStringLiteral("DESCR"), QStringLiteral("Περιγραφή"), 123, Qt::AlignLeft, true},
+                     {QStringLiteral("IN_DATE"), QStringLiteral("Ημερομηνία Εισαγωγής"), 45, Qt::AlignHCenter}});
 }
 
 TReportTable TPrnCompanies::Rows(const QList<TCompanyRow>& companies)
