@@ -12,6 +12,7 @@
 #include "support/testdatabase.h"
 
 #include "reports/engine/ui/frmpreview.h"
+#include "ui/enhdbcheckbox.h"
 
 #include <QtTest>
 

@@ -11,6 +11,7 @@
 #include "ui/enhdbedit.h"
 #include "ui/enhdbgrid.h"
 #include "ui/enhpagectrl.h"
+#include "ui/enhdbcheckbox.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,18 +3,17 @@
 #include "core/dmmain.h"
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
-#include "data/field.h"
 #include "masters/categories.h"
 #include "masters/prncategories.h"
 #include "reports/engine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
+#include "ui/enhdbcheckbox.h"
 #include "ui/enhpagectrl.h"
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QFormLayout>
 #include <QPointer>
 
@@ -48,9 +47,9 @@ TFrmCategories::TFrmCategories(TEnhDatabase* db, QWidget* parent)
 
     // The role flags: a tick puts the record into editing and writes the field.
     auto flagBox = [this](const QString& caption, const QString& field, const char* name) {
-        auto* box = new QCheckBox(caption, tsDetails);
+        auto* box = new TEnhDBCheckBox(caption, tsDetails);
         box->setObjectName(QString::fromLatin1(name));
-        connect(box, &QCheckBox::toggled, this, [this, field](bool on) { WriteFlag(field, on); });
+        box->Bind(Source(), field);
         Card()->addRow(QString(), box);
         return box;
     };
@@ -60,7 +59,6 @@ TFrmCategories::TFrmCategories(TEnhDatabase* db, QWidget* parent)
     chkPieceWorker = flagBox(QStringLiteral("Φατουρατζής - Συνεργείο"), QStringLiteral("PieceWorker"), "chkPieceWorker");
     AddDateEdit(QStringLiteral("Ημερομηνία Εισαγωγής"));
 
-    connect(Table(), &TEnhDataSet::fieldChanged, this, [this] { ReadFlags(); });
     OpenTable();
 }
 
@@ -72,42 +70,8 @@ void TFrmCategories::UpdateActions()
     if (!chkCustomer)
         return; // still being built
     const bool hasRecord = Table()->IsEditing() || (Table()->Active() && !Table()->IsEmpty());
-    for (QCheckBox* box : {chkCustomer, chkSupplier, chkWorker, chkPieceWorker})
+    for (TEnhDBCheckBox* box : {chkCustomer, chkSupplier, chkWorker, chkPieceWorker})
         box->setEnabled(hasRecord);
-    ReadFlags();
-}
-
-void TFrmCategories::ReadFlags()
-{
-    m_readingFlags = true;
-    TEnhTable* t = Table();
-    const bool hasRecord = t->IsEditing() || (t->Active() && !t->IsEmpty());
-    auto read = [&](QCheckBox* box, const char* field) {
-        box->setChecked(hasRecord && t->FieldByName(QString::fromLatin1(field))->AsBoolean());
-    };
-    read(chkCustomer, "Customer");
-    read(chkSupplier, "Suplier");
-    read(chkWorker, "Worker");
-    read(chkPieceWorker, "PieceWorker");
-    m_readingFlags = false;
-}
-
-void TFrmCategories::WriteFlag(const QString& field, bool on)
-{
-    if (m_readingFlags)
-        return;
-    const bool done = RunGuarded(
-        [&] {
-            if (!Table()->IsEditing()) {
-                if (Table()->IsEmpty())
-                    return;
-                Table()->Edit();
-            }
-            Table()->FieldByName(field)->SetValue(on);
-        },
-        this);
-    if (!done)
-        ReadFlags();
 }
 
 void TFrmCategories::PrintCategories()

@@ -5,11 +5,11 @@
 #include <memory>
 
 class QAction;
-class QCheckBox;
 
 namespace varelo {
 
 class TCategories;
+class TEnhDBCheckBox;
 
 // "ΚΑΡΤΕΛΛΕΣ:  Κατηγορίες": the person categories, a list and a card of the
 // same table; the rules are those of TCategories.
@@ -24,21 +24,18 @@ public:
 
     TEnhTable* Categories() const { return Table(); }
 
-    QCheckBox* chkCustomer = nullptr;
-    QCheckBox* chkSupplier = nullptr;
-    QCheckBox* chkWorker = nullptr;
-    QCheckBox* chkPieceWorker = nullptr;
+    TEnhDBCheckBox* chkCustomer = nullptr;
+    TEnhDBCheckBox* chkSupplier = nullptr;
+    TEnhDBCheckBox* chkWorker = nullptr;
+    TEnhDBCheckBox* chkPieceWorker = nullptr;
     QAction* actPrint = nullptr;
 
 protected:
     void UpdateActions() override;
 
 private:
-    void ReadFlags();
-    void WriteFlag(const QString& field, bool on);
 
     std::unique_ptr<TCategories> m_rules;
-    bool m_readingFlags = false;
 };
 
 // Opens the categories window (one at a time); the menu item "Κατηγορίες".

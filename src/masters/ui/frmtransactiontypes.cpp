@@ -10,13 +10,13 @@
 #include "ui/datasetmodel.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dialogs.h"
+#include "ui/enhdbcheckbox.h"
 #include "ui/enhdbcombobox.h"
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -175,9 +175,9 @@ void TFrmTransactionTypes::BuildCard()
     Card()->addRow(groups);
 
     // The mark is written when ticked; a type being browsed goes into editing first.
-    chkCollection = new QCheckBox(QStringLiteral("Συγκέντρωση Δελτίων Αποστολής"), tsDetails);
+    chkCollection = new TEnhDBCheckBox(QStringLiteral("Συγκέντρωση Δελτίων Αποστολής"), tsDetails);
     chkCollection->setObjectName(QStringLiteral("chkCollection"));
-    connect(chkCollection, &QCheckBox::toggled, this, [this](bool on) { WriteCollection(on); });
+    chkCollection->Bind(Source(), CollectField);
     Card()->addRow(QString(), chkCollection);
     AddDateEdit(QStringLiteral("Ημερομηνία Εισαγωγής"));
 }
@@ -193,30 +193,10 @@ void TFrmTransactionTypes::ReadCollection()
 {
     TEnhTable* t = Table();
     const bool hasRecord = t->IsEditing() || (t->Active() && !t->IsEmpty());
-    m_readingCollection = true;
-    chkCollection->setChecked(hasRecord && t->FieldByName(CollectField)->AsBoolean());
+    chkCollection->Read();
     // Material documents never collect delivery notes.
     chkCollection->setEnabled(hasRecord &&
                               TTransactionTypes::MayCollect(t->FieldByName(QStringLiteral("SubSys"))->AsString()));
-    m_readingCollection = false;
-}
-
-void TFrmTransactionTypes::WriteCollection(bool on)
-{
-    if (m_readingCollection)
-        return;
-    const bool done = RunGuarded(
-        [&] {
-            if (!Table()->IsEditing()) {
-                if (Table()->IsEmpty())
-                    return;
-                Table()->Edit();
-            }
-            Table()->FieldByName(CollectField)->SetValue(on);
-        },
-        this);
-    if (!done)
-        ReadCollection();
 }
 
 void TFrmTransactionTypes::PrintTypes()

@@ -6,10 +6,11 @@
 #include <memory>
 
 class QAction;
-class QCheckBox;
 class QGroupBox;
 
 namespace varelo {
+
+class TEnhDBCheckBox;
 
 class TDBLookupCombo;
 class TEnhDBComboBox;
@@ -42,7 +43,7 @@ public:
     TEnhDBComboBox* cbOldSts = nullptr;
     TEnhDBComboBox* cbNewSts = nullptr;
     TEnhDBComboBox* cbPaid = nullptr;
-    QCheckBox* chkCollection = nullptr;
+    TEnhDBCheckBox* chkCollection = nullptr;
     QAction* actPrint = nullptr;
 
 protected:
@@ -51,12 +52,10 @@ protected:
 private:
     void BuildCard();
     void ReadCollection();
-    void WriteCollection(bool on);
 
     std::unique_ptr<TTransactionTypes> m_rules;
     std::unique_ptr<TEnhTable> m_categories;
     TTypeTexts m_texts;
-    bool m_readingCollection = false;
 };
 
 // Opens the transaction-types window (one at a time); the menu item "Είδη Κινήσεων".
