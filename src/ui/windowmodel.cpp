@@ -1,5 +1,7 @@
 #include "windowmodel.h"
 
+#include <algorithm>
+
 #include "core/globaldata.h"
 #include "enhanceform.h"
 
@@ -103,16 +105,36 @@ QMdiSubWindow* AddToMdiHost(QWidget* form) {
     return sub;
 }
 
+namespace {
+
+// Moves a child window that would stand partly outside the main window's
+// work area back inside it, as far as its size allows.
+void KeepInsideArea(QMdiSubWindow* sub) {
+    const QMdiArea* area = sub->mdiArea();
+    if (!area || sub->isMaximized() || sub->isMinimized()) return;
+    const QRect inside = area->viewport()->rect();
+    QRect g = sub->geometry();
+    if (g.right() > inside.right()) g.moveLeft(std::max(0, inside.right() + 1 - g.width()));
+    if (g.bottom() > inside.bottom()) g.moveTop(std::max(0, inside.bottom() + 1 - g.height()));
+    if (g.topLeft() != sub->pos()) sub->move(g.topLeft());
+}
+
+} // namespace
+
 QWidget* OpenChildForm(QWidget* existing, const TFormFactory& create) {
     QWidget* form = existing;
+    QMdiSubWindow* added = nullptr;
     if (!form) {
         QWidget* owner = MdiHost() ? MdiHost()->window() : nullptr;
         form = create(owner);
         if (!form) return nullptr;
         form->setAttribute(Qt::WA_DeleteOnClose);
-        if (!AddToMdiHost(form) && owner && !form->isWindow()) form->setWindowFlag(Qt::Window, true);
+        added = AddToMdiHost(form);
+        if (!added && owner && !form->isWindow()) form->setWindowFlag(Qt::Window, true);
     }
     ActivateForm(form);
+    // Placed by the area or from the settings when first shown.
+    if (added) KeepInsideArea(added);
     return form;
 }
 

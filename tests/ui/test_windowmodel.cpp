@@ -118,6 +118,28 @@ private Q_SLOTS:
         QVERIFY(ref.isNull());
     }
 
+    // A second window that the area would place partly outside is moved in.
+    void childWindowKeptInsideTheArea() {
+        QMdiArea area;
+        area.resize(800, 600);
+        area.show();
+        SetMdiHost(&area);
+        auto wide = [](QWidget* owner) {
+            auto* w = new TFrmBasic(owner);
+            w->resize(500, 300);
+            return w;
+        };
+        QPointer<QWidget> first, second;
+        first = OpenChildForm(first, wide);
+        second = OpenChildForm(second, wide);
+        QCOMPARE(area.subWindowList().size(), 2);
+        const QRect inside = area.viewport()->rect();
+        for (QMdiSubWindow* sub : area.subWindowList())
+            QVERIFY2(inside.contains(sub->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())));
+        area.closeAllSubWindows();
+        SetMdiHost(nullptr);
+    }
+
     void childFramePlacedFromSettings() {
         {
             QSettings ini(m_global.SettingsFileName(), QSettings::IniFormat);
