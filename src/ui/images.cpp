@@ -173,4 +173,39 @@ QIcon ImgPrint()
     return icon;
 }
 
+QIcon ImgTreeFolder()
+{
+    static const QIcon icon = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(150, 110, 20), 1));
+        p.setBrush(QColor(235, 190, 70));
+        p.drawRect(QRectF(1.5, 3, 6, 2));
+        p.setBrush(QColor(250, 210, 90));
+        p.drawRect(QRectF(1.5, 4.5, 13, 9));
+        return QIcon(pm);
+    }();
+    return icon;
+}
+
+QIcon ImgTreeItem()
+{
+    static const QIcon icon = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(70, 90, 130), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 1.5, 9, 13));
+        p.setPen(QPen(QColor(90, 130, 190), 1));
+        for (double y : {5.0, 8.0, 11.0})
+            p.drawLine(QPointF(5.5, y), QPointF(10.5, y));
+        return QIcon(pm);
+    }();
+    return icon;
+}
+
 } // namespace varelo

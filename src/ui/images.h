@@ -21,4 +21,9 @@ QIcon ImgMain(int index);
 // The printer of the "print" commands of the card windows.
 QIcon ImgPrint();
 
+// The two images of the trees of projects and cost centers: a closed folder,
+// and a sheet with lines for an item.
+QIcon ImgTreeFolder();
+QIcon ImgTreeItem();
+
 } // namespace varelo

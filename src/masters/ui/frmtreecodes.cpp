@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,43 +39,6 @@ const QString FlagsField = QStringLiteral("FLAGS");
 // The node data that holds the kind: 1 folder, 0 item (absent: not known yet).
 constexpr int KindRole = Qt::UserRole + 1;
 
-// Image 1 of the tree: a closed folder.
-QIcon FolderIcon()
-{
-    static const QIcon icon = [] {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(150, 110, 20), 1));
-        p.setBrush(QColor(235, 190, 70));
-        p.drawRect(QRectF(1.5, 3, 6, 2));
-        p.setBrush(QColor(250, 210, 90));
-        p.drawRect(QRectF(1.5, 4.5, 13, 9));
-        return QIcon(pm);
-    }();
-    return icon;
-}
-
-// Image 0 of the tree: a sheet with lines (a project or cost center).
-QIcon ItemIcon()
-{
-    static const QIcon icon = [] {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(70, 90, 130), 1));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(3.5, 1.5, 9, 13));
-        p.setPen(QPen(QColor(90, 130, 190), 1));
-        for (double y : {5.0, 8.0, 11.0})
-            p.drawLine(QPointF(5.5, y), QPointF(10.5, y));
-        return QIcon(pm);
-    }();
-    return icon;
-}
-
 // Sets and resets a flag for the length of a block.
 struct TFlagScope {
     explicit TFlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
@@ -89,7 +51,7 @@ struct TFlagScope {
 void MarkTreeNode(TDBTreeNode* node, bool folder)
 {
     node->setData(0, KindRole, folder ? TreeFolderFlag : TreeItemFlag);
-    node->setIcon(0, folder ? FolderIcon() : ItemIcon());
+    node->setIcon(0, folder ? ImgTreeFolder() : ImgTreeItem());
 }
 
 bool IsFolderNode(TDBTreeNode* node, const TTreeCodes& rules)
