@@ -15,9 +15,23 @@ constexpr double Width = 190;
 constexpr double Pad = 1.5;
 constexpr double HeadTop = 11, HeadH = 9;
 
-const QString NotesItem = QStringLiteral("notes");
-
 } // namespace
+
+void AddMaterialNotesLine(TReportBand& detail, double left, double right)
+{
+    const QString notes = QStringLiteral("notes");
+    detail.AddField({left + Pad, MaterialLineHeight, right - left - 2 * Pad, MaterialLineHeight},
+                    QStringLiteral("MaterialNotes"))
+        .Named(notes)
+        .Italic()
+        .Wrap(true);
+    detail.beforePrint = [notes](TBandPrint& p) {
+        if (p.Row().Text(QStringLiteral("MaterialNotes")).trimmed().isEmpty()) {
+            p.SetHeight(MaterialLineHeight);
+            p.SetVisible(notes, false);
+        }
+    };
+}
 
 TPrnMaterials::TPrnMaterials()
 {
@@ -50,16 +64,7 @@ TPrnMaterials::TPrnMaterials()
     detail.AddField({LibX + Pad, 0, LibW - 2 * Pad, h}, QStringLiteral("LibCode3")).Center();
     detail.AddField({ArtX + Pad, 0, ArtW - 2 * Pad, h}, QStringLiteral("ArtCode")).Elide();
     detail.AddField({MesX + Pad, 0, MesW - 2 * Pad, h}, QStringLiteral("MesCode")).Center();
-    detail.AddField({DescrX + Pad, h, Width - DescrX - 2 * Pad, h}, QStringLiteral("MaterialNotes"))
-        .Named(NotesItem)
-        .Italic()
-        .Wrap(true);
-    detail.beforePrint = [](TBandPrint& p) {
-        if (p.Row().Text(QStringLiteral("MaterialNotes")).trimmed().isEmpty()) {
-            p.SetHeight(MaterialLineHeight);
-            p.SetVisible(NotesItem, false);
-        }
-    };
+    AddMaterialNotesLine(detail, DescrX, Width);
 }
 
 TReportTable TPrnMaterials::Rows(const QList<TMaterialRow>& materials)

@@ -12,6 +12,10 @@ namespace varelo {
 constexpr double MaterialLineHeight = 20 * 25.4 / 96;
 constexpr double MaterialNotesBandHeight = 2 * MaterialLineHeight;
 
+// The notes line under the columns of a material printout's detail band, from
+// `left` to `right`; a row without notes prints the first line only.
+void AddMaterialNotesLine(TReportBand& detail, double left, double right);
+
 // "Κατάσταση Υλικών": the catalogue of materials under the heading "Υλικά",
 // one framed entry per material in code order with its notes under it.
 //     TPrnMaterials printout;

@@ -14,8 +14,6 @@ constexpr double Width = 190;
 constexpr double Pad = 1.5;
 constexpr double HeadTop = 11, HeadH = 6;
 
-const QString NotesItem = QStringLiteral("notes");
-
 } // namespace
 
 TPrnSupplierMaterials::TPrnSupplierMaterials()
@@ -46,16 +44,7 @@ TPrnSupplierMaterials::TPrnSupplierMaterials()
     detail.AddField({CodeX + Pad, 0, CodeW - 2 * Pad, h}, QStringLiteral("MaterialCode")).Elide();
     detail.AddField({DescrX + Pad, 0, DescrW - 2 * Pad, h}, QStringLiteral("MaterialDescription")).Elide();
     detail.AddField({SupX + Pad, 0, SupW - 2 * Pad, h}, QStringLiteral("SupCode")).Elide();
-    detail.AddField({DescrX + Pad, h, Width - DescrX - 2 * Pad, h}, QStringLiteral("MaterialNotes"))
-        .Named(NotesItem)
-        .Italic()
-        .Wrap(true);
-    detail.beforePrint = [](TBandPrint& p) {
-        if (p.Row().Text(QStringLiteral("MaterialNotes")).trimmed().isEmpty()) {
-            p.SetHeight(MaterialLineHeight);
-            p.SetVisible(NotesItem, false);
-        }
-    };
+    AddMaterialNotesLine(detail, DescrX, Width);
 }
 
 TReportTable TPrnSupplierMaterials::Rows(const QList<TSupplierMaterialRow>& rows)
