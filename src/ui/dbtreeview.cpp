@@ -156,8 +156,6 @@ void TDBTreeView::LoadChildren(TDBTreeNode* parent)
         node->m_id = table->ChildId();
         node->m_index = table->ChildIndex();
         node->setText(0, table->NodeText(true));
-        // Every loaded node may have children until it is expanded.
-        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         if (node->m_id == m_markedId && !m_markCopy)
             SetBold(node, true);
         if (OnNodeLoaded)
@@ -165,6 +163,13 @@ void TDBTreeView::LoadChildren(TDBTreeNode* parent)
         nodes << node;
     }
     table->CloseChildren();
+    // The expand mark only on nodes that have children: a project is not
+    // offered for opening when there is nothing under it. Their children are
+    // still loaded when the node is first expanded.
+    for (QTreeWidgetItem* item : nodes)
+        item->setChildIndicatorPolicy(table->ChildCount(static_cast<TDBTreeNode*>(item)->m_id) > 0
+                                          ? QTreeWidgetItem::ShowIndicator
+                                          : QTreeWidgetItem::DontShowIndicator);
     if (parent) {
         parent->addChildren(nodes);
         parent->setChildIndicatorPolicy(nodes.isEmpty() ? QTreeWidgetItem::DontShowIndicator

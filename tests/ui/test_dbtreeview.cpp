@@ -113,6 +113,7 @@ private Q_SLOTS:
         QCOMPARE(a->childCount(), 2);
         QCOMPARE(a->ChildNode(1)->Text(), QStringLiteral("A2"));
         TDBTreeNode* b = w.node(QStringLiteral("B"));
+        QCOMPARE(b->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator); // nothing under it
         b->setExpanded(true);
         QCOMPARE(b->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
         a->setExpanded(false);
