@@ -4,6 +4,7 @@
 #include "tabledef.h"
 #include "vareloerror.h"
 
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace varelo {
@@ -232,6 +233,23 @@ void TEnhClientDataset::EmptyDataSet()
     DoInvalidate();
     ReloadCurrent(0);
     NotifyRowsChanged();
+}
+
+void TEnhMemDataSet::LoadRows(QSqlQuery& q)
+{
+    m_rows.clear();
+    m_nextId = 1;
+    const int n = DataFieldCount();
+    while (q.next()) {
+        QVariantList row(n);
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            row[i] = v.isNull() ? QVariant() : Fields(i)->Convert(v);
+        }
+        row.append(m_nextId++);
+        m_rows.append(row);
+    }
+    DoInvalidate();
 }
 
 } // namespace varelo

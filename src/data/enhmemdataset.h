@@ -3,6 +3,8 @@
 #include "enhdataset.h"
 #include "tabledef.h"
 
+class QSqlQuery;
+
 namespace varelo {
 
 // Rows held in memory: the base of queries and of in-memory datasets. Rows can
@@ -33,6 +35,9 @@ protected:
     qint64 m_nextId = 1;
     void RebuildView();
     QVariantList ToBuffer(const QVariantList& stored) const;
+    // Replaces the rows with those of an executed statement, its columns in
+    // the order of the defined fields, each value converted to its field's type.
+    void LoadRows(QSqlQuery& q);
 
 private:
     int RowIndexOf(const QVariantList& row) const;

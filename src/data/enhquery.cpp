@@ -132,19 +132,7 @@ void TEnhQuery::DoOpen()
         else
             DefineField(TFieldDef{f.name(), TypeOf(f.metaType()), 0, false, {}});
     }
-    m_rows.clear();
-    m_nextId = 1;
-    const int n = DataFieldCount();
-    while (q.next()) {
-        QVariantList row(n);
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = q.value(i);
-            row[i] = v.isNull() ? QVariant() : Fields(i)->Convert(v);
-        }
-        row.append(m_nextId++);
-        m_rows.append(row);
-    }
-    DoInvalidate();
+    LoadRows(q);
 }
 
 void TEnhQuery::DoClose()

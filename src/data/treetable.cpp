@@ -35,19 +35,7 @@ protected:
         for (const TFieldDef& f : m_def.fields)
             DefineField(f);
         QSqlQuery q = Database()->Exec(m_sql, m_params);
-        m_rows.clear();
-        m_nextId = 1;
-        const int n = DataFieldCount();
-        while (q.next()) {
-            QVariantList row(n);
-            for (int i = 0; i < n; ++i) {
-                const QVariant v = q.value(i);
-                row[i] = v.isNull() ? QVariant() : Fields(i)->Convert(v);
-            }
-            row.append(m_nextId++);
-            m_rows.append(row);
-        }
-        DoInvalidate();
+        LoadRows(q);
     }
     void DoClose() override
     {
