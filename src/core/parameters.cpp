@@ -17,14 +17,7 @@ namespace {
 
 QString Sql(TEnhDatabase* db, const char* text)
 {
-    // Table and field names of this module, quoted for the engine.
-    QString s = QString::fromLatin1(text);
-    for (const char* name : {"PRMS", "VATACC", "ACCTRNTB", "PRJS", "COMPANIS", "COMPANY_CD", "CD", "Dscr", "PrmVal",
-                             "IN_DATE"}) {
-        const QString n = QString::fromLatin1(name);
-        s.replace(QLatin1Char('{') + n + QLatin1Char('}'), db->Ident(n));
-    }
-    return s;
+    return db->Expand(QString::fromUtf8(text));
 }
 
 bool CodeExists(TEnhDatabase* db, const char* table, const QString& code)

@@ -17,7 +17,12 @@ TEnhDBCheckBox::TEnhDBCheckBox(const QString& text, QWidget* parent)
     connect(this, &QCheckBox::toggled, this, [this](bool on) { Write(on); });
 }
 
-TEnhDBCheckBox::~TEnhDBCheckBox() = default;
+TEnhDBCheckBox::~TEnhDBCheckBox()
+{
+    // The link goes first, so that no record change reaches a half-destroyed box.
+    delete m_link;
+    m_link = nullptr;
+}
 
 void TEnhDBCheckBox::Bind(TEnhDataSource* source, const QString& fieldName)
 {
@@ -28,6 +33,8 @@ void TEnhDBCheckBox::Bind(TEnhDataSource* source, const QString& fieldName)
 
 void TEnhDBCheckBox::Read()
 {
+    if (!m_link)
+        return;
     const QSignalBlocker block(this);
     const TField* f = m_link->Field();
     TEnhDataSet* ds = m_link->DataSet();

@@ -152,13 +152,25 @@ QIcon ImgMain(int index) {
     return *it;
 }
 
+namespace {
+
+// A small image drawn once, antialiased, on a transparent square.
+QIcon Drawn(int size, void (*draw)(QPainter&))
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    return QIcon(pm);
+}
+
+} // namespace
+
 QIcon ImgPrint()
 {
-    static const QIcon icon = [] {
-        QPixmap pm(24, 24);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
+    static const QIcon icon = Drawn(24, [](QPainter& p) {
         p.setPen(QPen(QColor(70, 80, 100), 1.2));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(6.5, 2.5, 11, 8));
@@ -168,43 +180,32 @@ QIcon ImgPrint()
         p.drawRect(QRectF(6.5, 14.5, 11, 7));
         p.drawLine(QPointF(8.5, 17), QPointF(15.5, 17));
         p.drawLine(QPointF(8.5, 19), QPointF(13.5, 19));
-        return QIcon(pm);
-    }();
+    });
     return icon;
 }
 
 QIcon ImgTreeFolder()
 {
-    static const QIcon icon = [] {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
+    static const QIcon icon = Drawn(16, [](QPainter& p) {
         p.setPen(QPen(QColor(150, 110, 20), 1));
         p.setBrush(QColor(235, 190, 70));
         p.drawRect(QRectF(1.5, 3, 6, 2));
         p.setBrush(QColor(250, 210, 90));
         p.drawRect(QRectF(1.5, 4.5, 13, 9));
-        return QIcon(pm);
-    }();
+    });
     return icon;
 }
 
 QIcon ImgTreeItem()
 {
-    static const QIcon icon = [] {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
+    static const QIcon icon = Drawn(16, [](QPainter& p) {
         p.setPen(QPen(QColor(70, 90, 130), 1));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(3.5, 1.5, 9, 13));
         p.setPen(QPen(QColor(90, 130, 190), 1));
         for (double y : {5.0, 8.0, 11.0})
             p.drawLine(QPointF(5.5, y), QPointF(10.5, y));
-        return QIcon(pm);
-    }();
+    });
     return icon;
 }
 
