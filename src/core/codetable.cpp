@@ -1,5 +1,7 @@
 #include "codetable.h"
 
+#include "fieldhelpers.h"
+
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -20,13 +22,15 @@ bool KeyExists(TEnhDatabase* db, const QString& table, const QStringList& fields
 
 void InstallCodeTableRules(TEnhDatabase* db, TEnhTable* table, const TCodeTableRules& rules)
 {
-    table->OnNewRecord = [rules](TEnhDataSet* ds) {
+    table->OnNewRecord += [rules](TEnhDataSet* ds) {
         if (!rules.dateField.isEmpty())
             ds->FieldByName(rules.dateField)->SetValue(QDate::currentDate());
         if (rules.onNewRecord)
             rules.onNewRecord(ds);
     };
-    table->BeforePost = [db, rules](TEnhDataSet* ds) {
+    table->BeforePost += [db, rules](TEnhDataSet* ds) {
+        if (rules.requireCode)
+            RequireText(ds->FieldByName(rules.codeField));
         if (!rules.reservedCode.isEmpty() && ds->FieldByName(rules.codeField)->AsString() == rules.reservedCode)
             throw VareloError(rules.reservedMessage);
         if (ds->State() == TDataSetState::Insert) {
@@ -39,7 +43,7 @@ void InstallCodeTableRules(TEnhDatabase* db, TEnhTable* table, const TCodeTableR
         if (rules.beforePost)
             rules.beforePost(ds);
     };
-    table->BeforeDelete = [rules](TEnhDataSet* ds) {
+    table->BeforeDelete += [rules](TEnhDataSet* ds) {
         if (rules.beforeDelete)
             rules.beforeDelete(ds);
     };

@@ -23,12 +23,13 @@ struct TCodeTableRules {
     QString codeField = QStringLiteral("CD"); // the field the reserved code is looked for in
     QString reservedCode;                    // refused on save when set
     QString reservedMessage;
-    TDataSetEvent onNewRecord;  // more defaults, after the date
-    TDataSetEvent beforePost;   // more checks, after the key checks
-    TDataSetEvent beforeDelete; // in-use checks
+    bool requireCode = false;   // the code must be typed before its key is checked
+    TDataSetHandler onNewRecord;  // more defaults, after the date
+    TDataSetHandler beforePost;   // more checks, after the key checks
+    TDataSetHandler beforeDelete; // in-use checks
 };
 
-// Sets the table's OnNewRecord, BeforePost and BeforeDelete to the rules.
+// Adds the rules to the table's OnNewRecord, BeforePost and BeforeDelete.
 // The key check runs on insert only, against the stored rows (codes compare
 // by the program's folding rule, so "με" and "ΜΕ" are the same code).
 void InstallCodeTableRules(TEnhDatabase* db, TEnhTable* table, const TCodeTableRules& rules);

@@ -232,10 +232,10 @@ void TCompanies::InstallOn(TEnhTable* companies)
     // the event loop, or at the next attempt or cancel, whichever comes first.
     auto pending = std::make_shared<std::unique_ptr<TTransaction>>();
     TEnhDatabase* db = m_db;
-    companies->OnNewRecord = [](TEnhDataSet* ds) {
+    companies->OnNewRecord += [](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
     };
-    companies->BeforePost = [db, pending](TEnhDataSet* ds) {
+    companies->BeforePost += [db, pending](TEnhDataSet* ds) {
         pending->reset();
         if (ds->State() != TDataSetState::Insert)
             return;
@@ -251,7 +251,7 @@ void TCompanies::InstallOn(TEnhTable* companies)
         }
         QTimer::singleShot(0, ds, [pending] { pending->reset(); });
     };
-    companies->AfterPost = [db, pending](TEnhDataSet* ds) {
+    companies->AfterPost += [db, pending](TEnhDataSet* ds) {
         if (!*pending)
             return;
         try {
@@ -264,9 +264,9 @@ void TCompanies::InstallOn(TEnhTable* companies)
             throw;
         }
     };
-    companies->BeforeCancel = [pending](TEnhDataSet*) { pending->reset(); };
+    companies->BeforeCancel += [pending](TEnhDataSet*) { pending->reset(); };
     // The whole deletion happens here; the table's own delete then finds the row gone.
-    companies->BeforeDelete = [db](TEnhDataSet* ds) {
+    companies->BeforeDelete += [db](TEnhDataSet* ds) {
         TCompanies(db).DeleteCompany(ds->FieldByName(QStringLiteral("CD"))->AsInteger());
     };
 }

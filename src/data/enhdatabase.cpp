@@ -6,6 +6,7 @@
 #include "enhquery.h"
 #include "enhtable.h"
 #include "greekfold.h"
+#include "schema.h"
 #include "tabledef.h"
 #include "vareloerror.h"
 
@@ -57,6 +58,48 @@ QString DbErrorText(const QSqlError& e)
         text.contains(QLatin1String("database is locked")))
         return QStringLiteral("Τα δεδομένα χρησιμοποιούνται από άλλο χρήστη. Δοκιμάστε ξανά σε λίγο.");
     return QStringLiteral("Σφάλμα βάσης δεδομένων:\n%1").arg(text.trimmed());
+}
+
+// The table and fields of the unique key a failed write ran into, or an
+// empty table when the failure was something else. SQLite names the columns
+// ("UNIQUE constraint failed: PRMS.COMPANY_CD, PRMS.CD"); PostgreSQL names
+// the constraint, which is the table's primary key or one of the catalogue's
+// unique indexes.
+QString DuplicateKey(const QSqlError& e, TEngine engine, QStringList& fields)
+{
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (engine == TEngine::SQLite) {
+        static const QRegularExpression re(QStringLiteral("UNIQUE constraint failed: ([^\n]+)"));
+        const QRegularExpressionMatch m = re.match(text);
+        if (!m.hasMatch())
+            return {};
+        QString table;
+        for (const QString& part : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString t = part.trimmed().section(QLatin1Char('.'), 0, 0);
+            const QString c = part.trimmed().section(QLatin1Char('.'), 1);
+            const TTableDef* def = TCatalogue::Instance().Find(t);
+            table = def ? def->name : t;
+            const TFieldDef* f = def ? def->Field(c) : nullptr;
+            fields << (f ? f->name : c);
+        }
+        return table;
+    }
+    if (e.nativeErrorCode() != QLatin1String("23505"))
+        return {};
+    static const QRegularExpression re(QStringLiteral("constraint \"([^\"]+)\""));
+    const QString constraint = re.match(text).captured(1);
+    for (const TTableDef& def : TCatalogue::Instance().Tables()) {
+        if (constraint.compare(def.name + QStringLiteral("_pkey"), Qt::CaseInsensitive) == 0) {
+            fields = def.primaryKey;
+            return def.name;
+        }
+        for (const TIndexDef& idx : def.indexes)
+            if (idx.unique && constraint.compare(PhysicalIndexName(def, idx.name), Qt::CaseInsensitive) == 0) {
+                fields = idx.fields;
+                return def.name;
+            }
+    }
+    return constraint.isEmpty() ? QString() : QStringLiteral("?");
 }
 
 // Values as each engine stores them: SQLite keeps dates and times as ISO text
@@ -310,6 +353,17 @@ QSqlQuery TEnhDatabase::Exec(const QString& sql, const QVariantList& params)
     if (!ok) {
         if (m_txDepth > 0)
             m_txFailed = true;
+        QStringList fields;
+        const QString table = DuplicateKey(q.lastError(), m_info.engine, fields);
+        if (!table.isEmpty()) {
+            QStringList labels;
+            const TTableDef* def = TCatalogue::Instance().Find(table);
+            for (const QString& f : fields) {
+                const TFieldDef* fd = def ? def->Field(f) : nullptr;
+                labels << (fd && !fd->label.isEmpty() ? QString(fd->label).replace(QLatin1Char('~'), QLatin1Char(' ')) : f);
+            }
+            throw TDuplicateKeyError(DuplicateKeyMessage(labels), table, fields);
+        }
         throw VareloError(DbErrorText(q.lastError()));
     }
     return q;

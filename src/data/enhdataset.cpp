@@ -5,7 +5,10 @@
 #include "enhdatasource.h"
 #include "greekfold.h"
 #include "tabledef.h"
+#include "unitofwork.h"
 #include "vareloerror.h"
+
+#include <algorithm>
 
 namespace varelo {
 
@@ -20,6 +23,78 @@ QString StateName(TDataSetState s)
     }
     return {};
 }
+
+// ---------------------------------------------------------------- events
+
+TEventGuard& TEventGuard::operator=(TEventGuard&& other) noexcept
+{
+    if (this != &other) {
+        Remove();
+        m_entry = std::move(other.m_entry);
+    }
+    return *this;
+}
+
+void TEventGuard::Remove()
+{
+    if (const std::shared_ptr<Entry> e = m_entry.lock())
+        e->removed = true;
+    m_entry.reset();
+}
+
+TEventGuard TDataSetEvent::Add(TDataSetHandler handler)
+{
+    Purge();
+    auto entry = std::make_shared<TEventGuard::Entry>();
+    entry->handler = std::move(handler);
+    m_entries.push_back(entry);
+    return TEventGuard(entry);
+}
+
+TDataSetEvent& TDataSetEvent::operator+=(TDataSetHandler handler)
+{
+    Purge();
+    auto entry = std::make_shared<TEventGuard::Entry>();
+    entry->handler = std::move(handler);
+    m_entries.push_back(std::move(entry));
+    return *this;
+}
+
+TDataSetEvent::operator bool() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [](const auto& e) { return !e->removed && e->handler; });
+}
+
+void TDataSetEvent::operator()(TEnhDataSet* dataset) const
+{
+    if (m_entries.empty())
+        return;
+    // The list may grow or shrink while handlers run: walk a copy, and keep
+    // each entry alive while its handler runs.
+    const auto entries = m_entries;
+    ++m_firing;
+    try {
+        for (const auto& e : entries)
+            if (!e->removed && e->handler)
+                e->handler(dataset);
+    } catch (...) {
+        --m_firing;
+        Purge();
+        throw;
+    }
+    --m_firing;
+    Purge();
+}
+
+void TDataSetEvent::Purge() const
+{
+    if (m_firing > 0)
+        return;
+    std::erase_if(m_entries, [](const auto& e) { return e->removed; });
+}
+
+// ---------------------------------------------------------------- dataset
 
 TEnhDataSet::TEnhDataSet(TEnhDatabase* db, QObject* parent) : QObject(parent), m_db(db) {}
 
@@ -42,15 +117,13 @@ void TEnhDataSet::RemoveListener(TEnhDataSource* source) { m_listeners.removeAll
 void TEnhDataSet::Fire(TDataSetEvent TDataSetEvents::*event, bool listenersFirst)
 {
     auto own = [&] {
-        if (const TDataSetEvent& h = this->*event)
-            h(this);
+        (this->*event)(this);
     };
     auto listeners = [&] {
         const auto list = m_listeners; // a handler may add or remove sources
         for (TEnhDataSource* s : list)
             if (m_listeners.contains(s))
-                if (const TDataSetEvent& h = s->*event)
-                    h(this);
+                (s->*event)(this);
     };
     if (listenersFirst) {
         listeners();
@@ -107,6 +180,14 @@ TField* TEnhDataSet::DefineField(const TFieldDef& def)
     m_fields.push_back(std::move(f));
     m_dataFieldCount = FieldCount();
     return m_fields.back().get();
+}
+
+QStringList TEnhDataSet::DataFieldNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        names << m_fields[size_t(i)]->FieldName();
+    return names;
 }
 
 void TEnhDataSet::ClearFields()
@@ -407,8 +488,7 @@ void TEnhDataSet::StartNewRecord(bool append)
     // New record: mark, own handler, carried values, listeners.
     m_newRecordMark = true;
     try {
-        if (OnNewRecord)
-            OnNewRecord(this);
+        OnNewRecord(this);
         for (int i = 0; i < m_carryNames.size(); ++i) {
             if (m_carrySlots.value(i).isNull())
                 continue;
@@ -417,8 +497,7 @@ void TEnhDataSet::StartNewRecord(bool append)
         }
         const auto list = m_listeners;
         for (TEnhDataSource* s : list)
-            if (s->OnNewRecord)
-                s->OnNewRecord(this);
+            s->OnNewRecord(this);
     } catch (...) {
         m_state = TDataSetState::Browse;
         m_buffer = m_oldBuffer;
@@ -432,14 +511,12 @@ void TEnhDataSet::StartNewRecord(bool append)
         Q_EMIT stateChanged();
     EmitCurrent();
     // After insert: own handler, number when asked at insert, listeners.
-    if (AfterInsert)
-        AfterInsert(this);
+    AfterInsert(this);
     if (m_autoIncOnInsert)
         AssignNextNumber();
     const auto list = m_listeners;
     for (TEnhDataSource* s : list)
-        if (s->AfterInsert)
-            s->AfterInsert(this);
+        s->AfterInsert(this);
     FireOwnThenListeners(&TDataSetEvents::AfterScroll);
 }
 
@@ -504,15 +581,33 @@ void TEnhDataSet::Post()
         return;
     Q_EMIT updateRecord();
     const bool inserting = m_state == TDataSetState::Insert;
+    // Details post their open edits first, so that the master's checks see them.
+    if (m_unit)
+        m_unit->PrepareApply();
     FireListenersThenOwn(&TDataSetEvents::BeforePost);
     if (inserting)
         AssignNextNumber();
     CheckRequiredFields();
     QVariantList row = m_buffer;
-    if (inserting)
-        DoInsertRow(row);
-    else
-        DoUpdateRow(m_oldBuffer, row);
+    if (m_unit) {
+        // The master row and everything of the unit in one transaction, under
+        // the lock taken by Edit. A failure rolls all back and leaves the
+        // record being edited as it was.
+        const QVariantList typed = m_buffer;
+        try {
+            TTransaction tx(m_db);
+            WriteRow(inserting, row);
+            m_buffer = row; // what OnApply reads, engine-numbered fields included
+            m_unit->Apply(row);
+            tx.Commit();
+        } catch (...) {
+            m_buffer = typed;
+            throw;
+        }
+        m_unit->Committed();
+    } else {
+        WriteRow(inserting, row);
+    }
     DoUnlockRecord();
     DoInvalidate();
     m_buffer = row;
@@ -529,8 +624,7 @@ void TEnhDataSet::Post()
     if (!m_controlsDisabled)
         Q_EMIT stateChanged();
     // After post: (every write is already committed) own handler, carry, listeners.
-    if (AfterPost)
-        AfterPost(this);
+    AfterPost(this);
     if (inserting) {
         for (int i = 0; i < m_carryNames.size(); ++i) {
             const TField* f = FindField(m_carryNames[i]);
@@ -539,8 +633,28 @@ void TEnhDataSet::Post()
     }
     const auto list = m_listeners;
     for (TEnhDataSource* s : list)
-        if (s->AfterPost)
-            s->AfterPost(this);
+        s->AfterPost(this);
+}
+
+void TEnhDataSet::WriteRow(bool inserting, QVariantList& row)
+{
+    try {
+        if (inserting)
+            DoInsertRow(row);
+        else
+            DoUpdateRow(m_oldBuffer, row);
+    } catch (const TDuplicateKeyError& e) {
+        // Another workstation saved the same key after the checks ran: name
+        // the fields as this dataset labels them.
+        QStringList labels;
+        for (const QString& f : e.fields()) {
+            const TField* field = FindField(f);
+            if (!field)
+                throw;
+            labels << field->DisplayName();
+        }
+        throw VareloError(DuplicateKeyMessage(labels));
+    }
 }
 
 void TEnhDataSet::Cancel()
@@ -560,6 +674,8 @@ void TEnhDataSet::Cancel()
         m_buffer = m_oldBuffer;
         EmitCurrent();
     }
+    if (m_unit)
+        m_unit->Cancelled();
     if (!m_controlsDisabled)
         Q_EMIT stateChanged();
     FireOwnThenListeners(&TDataSetEvents::AfterCancel);
@@ -580,7 +696,14 @@ void TEnhDataSet::Delete()
     FireListenersThenOwn(&TDataSetEvents::BeforeScroll);
     DoLockRecord(m_buffer);
     try {
-        DoDeleteRow(m_buffer);
+        if (m_unit) {
+            TTransaction tx(m_db);
+            DoDeleteRow(m_buffer);
+            m_unit->ApplyDelete(m_buffer);
+            tx.Commit();
+        } else {
+            DoDeleteRow(m_buffer);
+        }
     } catch (...) {
         DoUnlockRecord();
         throw;

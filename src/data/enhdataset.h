@@ -14,11 +14,73 @@ namespace varelo {
 
 class TEnhDatabase;
 class TEnhDataSource;
+class TUnitOfWork;
 struct TFieldDef;
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 
-using TDataSetEvent = std::function<void(TEnhDataSet*)>;
+using TDataSetHandler = std::function<void(TEnhDataSet*)>;
+
+// A handler's registration on an event: destroying the guard (or Remove)
+// takes the handler off. Move-only; an empty guard does nothing.
+class TEventGuard {
+public:
+    struct Entry {
+        TDataSetHandler handler;
+        bool removed = false;
+    };
+    TEventGuard() = default;
+    explicit TEventGuard(std::weak_ptr<Entry> entry) : m_entry(std::move(entry)) {}
+    TEventGuard(TEventGuard&& other) noexcept = default;
+    TEventGuard& operator=(TEventGuard&& other) noexcept;
+    TEventGuard(const TEventGuard&) = delete;
+    TEventGuard& operator=(const TEventGuard&) = delete;
+    ~TEventGuard() { Remove(); }
+    void Remove();
+
+private:
+    std::weak_ptr<Entry> m_entry;
+};
+
+// Guards kept together, e.g. a window's hooks on its module's datasets; the
+// handlers go when the holder goes or is cleared.
+class TEventGuards {
+public:
+    TEventGuards& operator<<(TEventGuard&& guard)
+    {
+        m_guards.push_back(std::move(guard));
+        return *this;
+    }
+    void Clear() { m_guards.clear(); }
+    bool IsEmpty() const { return m_guards.empty(); }
+
+private:
+    std::vector<TEventGuard> m_guards;
+};
+
+// One dataset event with any number of handlers, called in the order they
+// were added. A handler added with += stays for the life of the event's
+// owner (the rules a data module puts on its own datasets); one added with
+// Add() stays while its guard lives (a window's hooks, a rule on a dataset it
+// does not own). A handler may add or remove handlers while it runs: removed
+// ones are not called again, added ones run from the next firing on.
+class TDataSetEvent {
+public:
+    TDataSetEvent() = default;
+    TDataSetEvent(const TDataSetEvent&) = delete;
+    TDataSetEvent& operator=(const TDataSetEvent&) = delete;
+
+    [[nodiscard]] TEventGuard Add(TDataSetHandler handler);
+    TDataSetEvent& operator+=(TDataSetHandler handler);
+    // Whether any handler listens.
+    explicit operator bool() const;
+    void operator()(TEnhDataSet* dataset) const;
+
+private:
+    void Purge() const;
+    mutable std::vector<std::shared_ptr<TEventGuard::Entry>> m_entries;
+    mutable int m_firing = 0;
+};
 
 // The eighteen dataset events, in one place for datasets and data sources.
 struct TDataSetEvents {
@@ -105,6 +167,10 @@ public:
     // there and the stored rows from that position on one row further down.
     int InsertPosition() const { return m_state == TDataSetState::Insert ? m_insertPos : -1; }
 
+    // --- unit of work: set by TUnitOfWork on its master
+    TUnitOfWork* UnitOfWork() const { return m_unit; }
+    void SetUnitOfWork(TUnitOfWork* unit) { m_unit = unit; }
+
     // --- automatic numbering
     // Links the numbered field (integer fields only); kept across close and open.
     void SetAutoIncrement(const QString& fieldName);
@@ -157,6 +223,7 @@ protected:
     virtual void DoInvalidate() {}                   // forget cached rows
 
     TField* DefineField(const TFieldDef& def);
+    QStringList DataFieldNames() const;
     void ClearFields();
     int DataFieldCount() const { return m_dataFieldCount; }
     QList<int> FieldIndexes(const QString& names) const; // "A;B" -> indexes; throws when unknown
@@ -175,6 +242,7 @@ private:
     void CheckRequiredFields();
     void ScrollTo(int position);
     void EmitCurrent();
+    void WriteRow(bool inserting, QVariantList& row);
 
     TEnhDatabase* m_db;
     std::vector<std::unique_ptr<TField>> m_fields;
@@ -195,6 +263,7 @@ private:
     QStringList m_carryNames;
     QVariantList m_carrySlots;
     int m_controlsDisabled = 0;
+    TUnitOfWork* m_unit = nullptr;
 };
 
 QString StateName(TDataSetState s);

@@ -1,4 +1,5 @@
 #include "enhquery.h"
+#include "rowwriter.h"
 
 #include "enhdatabase.h"
 #include "tabledef.h"
@@ -142,88 +143,29 @@ void TEnhQuery::DoClose()
     DoInvalidate();
 }
 
-void TEnhQuery::DoInsertRow(QVariantList& row)
+TRowWriter TEnhQuery::Writer() const
 {
     const TTableDef* table = UpdateTable();
     if (!table)
         throw VareloError(QStringLiteral("Τα αποτελέσματα της αναζήτησης δεν μεταβάλλονται"));
-    TEnhDatabase* db = Database();
-    QStringList cols, marks;
-    QVariantList params;
-    QString returning;
-    int returningField = -1;
-    for (int i = 0; i < DataFieldCount(); ++i) {
-        const TField* f = Fields(i);
-        const TFieldDef* def = table->Field(f->FieldName());
-        if (!def)
-            continue;
-        if (def->type == TFieldType::AutoInc && row[i].isNull()) {
-            returning = db->Ident(def->name);
-            returningField = i;
-            continue;
-        }
-        cols << db->Ident(def->name);
-        marks << QStringLiteral("?");
-        params << row[i];
-    }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(db->Ident(table->name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (!returning.isEmpty())
-        sql += QStringLiteral(" RETURNING ") + returning;
-    QSqlQuery q = db->Exec(sql, params);
-    if (returningField >= 0 && q.next())
-        row[returningField] = q.value(0).toInt();
+    return TRowWriter(Database(), *table, DataFieldNames());
+}
+
+void TEnhQuery::DoInsertRow(QVariantList& row)
+{
+    Writer().Insert(row);
     TEnhMemDataSet::DoInsertRow(row);
 }
 
 void TEnhQuery::DoUpdateRow(const QVariantList& oldRow, QVariantList& row)
 {
-    const TTableDef* table = UpdateTable();
-    if (!table)
-        throw VareloError(QStringLiteral("Τα αποτελέσματα της αναζήτησης δεν μεταβάλλονται"));
-    TEnhDatabase* db = Database();
-    QStringList sets, keys;
-    QVariantList params;
-    for (int i = 0; i < DataFieldCount(); ++i) {
-        const TFieldDef* def = table->Field(Fields(i)->FieldName());
-        if (!def || (oldRow.value(i) == row[i] && oldRow.value(i).isNull() == row[i].isNull()))
-            continue;
-        sets << QStringLiteral("%1 = ?").arg(db->Ident(def->name));
-        params << row[i];
-    }
-    if (!sets.isEmpty()) {
-        for (const QString& k : table->primaryKey) {
-            const TField* f = FindField(k);
-            if (!f)
-                throw VareloError(QStringLiteral("Η αναζήτηση δεν περιέχει το κλειδί του πίνακα %1").arg(table->name));
-            keys << QStringLiteral("%1 = ?").arg(db->Ident(k));
-            params << oldRow.value(f->Index());
-        }
-        QSqlQuery q = db->Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                   .arg(db->Ident(table->name), sets.join(QStringLiteral(", ")), keys.join(QStringLiteral(" AND "))),
-                               params);
-        if (q.numRowsAffected() == 0)
-            throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
-    }
+    Writer().Update(oldRow, row);
     TEnhMemDataSet::DoUpdateRow(oldRow, row);
 }
 
 void TEnhQuery::DoDeleteRow(const QVariantList& row)
 {
-    const TTableDef* table = UpdateTable();
-    if (!table)
-        throw VareloError(QStringLiteral("Τα αποτελέσματα της αναζήτησης δεν μεταβάλλονται"));
-    TEnhDatabase* db = Database();
-    QStringList keys;
-    QVariantList params;
-    for (const QString& k : table->primaryKey) {
-        const TField* f = FindField(k);
-        if (!f)
-            throw VareloError(QStringLiteral("Η αναζήτηση δεν περιέχει το κλειδί του πίνακα %1").arg(table->name));
-        keys << QStringLiteral("%1 = ?").arg(db->Ident(k));
-        params << row.value(f->Index());
-    }
-    db->Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(db->Ident(table->name), keys.join(QStringLiteral(" AND "))), params);
+    Writer().Delete(row);
     TEnhMemDataSet::DoDeleteRow(row);
 }
 

@@ -38,6 +38,7 @@ protected:
 
 private:
     const struct TTableDef* UpdateTable() const;
+    class TRowWriter Writer() const;
     QString m_sql;
     QMap<QString, QVariant> m_params;
     QString m_qryTableName;

@@ -2,6 +2,7 @@
 
 #include "enhdatabase.h"
 #include "oldrecord.h"
+#include "rowwriter.h"
 #include "tabledef.h"
 #include "vareloerror.h"
 
@@ -614,69 +615,17 @@ int TEnhTable::DoFind(const QList<int>& fields, const QVariantList& values, TLoc
 
 void TEnhTable::DoInsertRow(QVariantList& row)
 {
-    const TTableDef& def = Definition();
-    TEnhDatabase* db = Database();
-    QStringList cols, marks;
-    QVariantList params;
-    QString returning;
-    for (int i = 0; i < DataFieldCount(); ++i) {
-        const TField* f = Fields(i);
-        if (f->DataType() == TFieldType::AutoInc && row[i].isNull()) {
-            returning = db->Ident(f->FieldName());
-            continue;
-        }
-        cols << db->Ident(f->FieldName());
-        marks << QStringLiteral("?");
-        params << row[i];
-    }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(db->Ident(def.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (!returning.isEmpty())
-        sql += QStringLiteral(" RETURNING ") + returning;
-    QSqlQuery q = db->Exec(sql, params);
-    if (!returning.isEmpty() && q.next()) {
-        for (int i = 0; i < DataFieldCount(); ++i)
-            if (Fields(i)->DataType() == TFieldType::AutoInc && row[i].isNull())
-                row[i] = q.value(0).toInt();
-    }
+    TRowWriter(Database(), Definition(), DataFieldNames()).Insert(row);
 }
 
 void TEnhTable::DoUpdateRow(const QVariantList& oldRow, QVariantList& row)
 {
-    TEnhDatabase* db = Database();
-    QStringList sets;
-    QVariantList params;
-    for (int i = 0; i < DataFieldCount(); ++i) {
-        if (oldRow.value(i) == row[i] && oldRow.value(i).isNull() == row[i].isNull())
-            continue;
-        sets << QStringLiteral("%1 = ?").arg(db->Ident(Fields(i)->FieldName()));
-        params << row[i];
-    }
-    if (sets.isEmpty())
-        return;
-    QStringList keys;
-    for (const QString& k : Definition().primaryKey) {
-        keys << QStringLiteral("%1 = ?").arg(db->Ident(k));
-        params << oldRow.value(FieldByName(k)->Index());
-    }
-    QSqlQuery q = db->Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                               .arg(db->Ident(m_tableName), sets.join(QStringLiteral(", ")), keys.join(QStringLiteral(" AND "))),
-                           params);
-    if (q.numRowsAffected() == 0)
-        throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
+    TRowWriter(Database(), Definition(), DataFieldNames()).Update(oldRow, row);
 }
 
 void TEnhTable::DoDeleteRow(const QVariantList& row)
 {
-    TEnhDatabase* db = Database();
-    QStringList keys;
-    QVariantList params;
-    for (const QString& k : Definition().primaryKey) {
-        keys << QStringLiteral("%1 = ?").arg(db->Ident(k));
-        params << row.value(FieldByName(k)->Index());
-    }
-    db->Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(db->Ident(m_tableName), keys.join(QStringLiteral(" AND "))),
-             params);
+    TRowWriter(Database(), Definition(), DataFieldNames()).Delete(row);
 }
 
 void TEnhTable::DoLockRecord(const QVariantList& row)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 
 namespace varelo {
@@ -16,6 +17,32 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// A write refused because another row holds the same values of a unique
+// key (two workstations racing past a check). Names the table and the key's
+// fields; a dataset restates the message with its own field labels.
+class TDuplicateKeyError : public VareloError {
+public:
+    TDuplicateKeyError(QString message, QString table, QStringList fields)
+        : VareloError(std::move(message)), m_table(std::move(table)), m_fields(std::move(fields))
+    {
+    }
+    const QString& table() const { return m_table; }
+    const QStringList& fields() const { return m_fields; }
+
+private:
+    QString m_table;
+    QStringList m_fields;
+};
+
+// The message for a duplicate key, given the labels of its fields.
+inline QString DuplicateKeyMessage(const QStringList& labels)
+{
+    if (labels.size() == 1)
+        return QStringLiteral("Η τιμή του πεδίου «%1» υπάρχει ήδη σε άλλη εγγραφή.").arg(labels.first());
+    return QStringLiteral("Ο συνδυασμός των πεδίων «%1» υπάρχει ήδη σε άλλη εγγραφή.")
+        .arg(labels.join(QStringLiteral("», «")));
+}
 
 // Cancels an operation without any message box.
 class VareloAbort : public std::exception {

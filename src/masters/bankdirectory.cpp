@@ -188,12 +188,8 @@ void TBankDirectory::InstallOn(TEnhTable* directory)
     rules.keyFields = {QStringLiteral("Bank_HEBIC")};
     rules.codeField = QStringLiteral("Bank_HEBIC");
     rules.duplicateMessage = QStringLiteral("Ο Κωδικός Υπάρχει ήδη");
+    rules.requireCode = true;
     InstallCodeTableRules(m_db, directory, rules);
-    const TDataSetEvent keyChecks = directory->BeforePost;
-    directory->BeforePost = [keyChecks](TEnhDataSet* ds) {
-        RequireText(ds->FieldByName(QStringLiteral("Bank_HEBIC")));
-        keyChecks(ds);
-    };
     auto labels = [](TEnhDataSet* ds) {
         static const char* const Labels[][2] = {{"Bank_HEBIC", "Κωδικός"},  {"Bank_Name", "Τράπεζα"},
                                                  {"Branch", "Κατάστημα"},   {"Region", "Περιοχή"},
@@ -202,7 +198,7 @@ void TBankDirectory::InstallOn(TEnhTable* directory)
         for (const auto& l : Labels)
             ds->FieldByName(QString::fromLatin1(l[0]))->SetDisplayLabel(QString::fromUtf8(l[1]));
     };
-    directory->AfterOpen = labels;
+    directory->AfterOpen += labels;
     if (directory->Active())
         labels(directory);
 }

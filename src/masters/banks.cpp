@@ -99,13 +99,9 @@ void TBanks::InstallOn(TEnhTable* banks)
     rules.beforeDelete = [db](TEnhDataSet* ds) {
         TBanks(db).CheckMayDeleteBank(ds->FieldByName(QStringLiteral("CD"))->AsString());
     };
-    InstallCodeTableRules(db, banks, rules);
     // The code is asked for before it is looked up.
-    const TDataSetEvent keyChecks = banks->BeforePost;
-    banks->BeforePost = [keyChecks](TEnhDataSet* ds) {
-        RequireText(ds->FieldByName(QStringLiteral("CD")));
-        keyChecks(ds);
-    };
+    rules.requireCode = true;
+    InstallCodeTableRules(db, banks, rules);
     // Fields are made anew at every open.
     auto hookFields = [](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("CD"))->SetDisplayLabel(QStringLiteral("Κωδικός"));
@@ -116,7 +112,7 @@ void TBanks::InstallOn(TEnhTable* banks)
                 f->SetAsString(f->AsString().left(f->Size()));
         };
     };
-    banks->AfterOpen = hookFields;
+    banks->AfterOpen += hookFields;
     if (banks->Active())
         hookFields(banks);
 }
@@ -129,13 +125,13 @@ void TBanks::InstallOnAccounts(TEnhTable* accounts, TEnhDataSet* banks)
         if (!BankHasRecord(banks))
             Abort();
     };
-    accounts->BeforeInsert = mayChange;
-    accounts->BeforeEdit = mayChange;
-    accounts->OnNewRecord = [banks](TEnhDataSet* ds) {
+    accounts->BeforeInsert += mayChange;
+    accounts->BeforeEdit += mayChange;
+    accounts->OnNewRecord += [banks](TEnhDataSet* ds) {
         ds->FieldByName(BankCode)->SetValue(banks->FieldByName(QStringLiteral("CD"))->Value());
         ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
     };
-    accounts->BeforePost = [db, banks](TEnhDataSet* ds) {
+    accounts->BeforePost += [db, banks](TEnhDataSet* ds) {
         TBanks rules(db);
         TField* bank = ds->FieldByName(BankCode);
         if (bank->IsNull())
@@ -160,7 +156,7 @@ void TBanks::InstallOnAccounts(TEnhTable* accounts, TEnhDataSet* banks)
         if (keyChanged && rules.AccountExists(bank->AsString(), code->AsString()))
             throw VareloError(QStringLiteral("Ο Κωδικός Υπάρχει ήδη"));
     };
-    accounts->BeforeDelete = [db, banks](TEnhDataSet* ds) {
+    accounts->BeforeDelete += [db, banks](TEnhDataSet* ds) {
         if (!BankHasRecord(banks))
             Abort();
         TBanks(db).CheckAccountNotInUse(ds->FieldByName(BankCode)->AsString(),
@@ -170,15 +166,15 @@ void TBanks::InstallOnAccounts(TEnhTable* accounts, TEnhDataSet* banks)
         if (banks->IsEditing())
             banks->CheckBrowseMode();
     };
-    accounts->AfterPost = bankBrowsing;
-    accounts->AfterCancel = bankBrowsing;
-    accounts->AfterDelete = bankBrowsing;
+    accounts->AfterPost += bankBrowsing;
+    accounts->AfterCancel += bankBrowsing;
+    accounts->AfterDelete += bankBrowsing;
     auto labels = [](TEnhDataSet* ds) {
         ds->FieldByName(AccountCode)->SetDisplayLabel(QStringLiteral("Κωδικός"));
         ds->FieldByName(QStringLiteral("DESCR"))->SetDisplayLabel(QStringLiteral("Περιγραφή"));
         ds->FieldByName(AccountNumber)->SetDisplayLabel(QStringLiteral("Αριθμός Λογαριασμού"));
     };
-    accounts->AfterOpen = labels;
+    accounts->AfterOpen += labels;
     if (accounts->Active())
         labels(accounts);
 }

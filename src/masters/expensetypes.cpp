@@ -27,11 +27,11 @@ TDmExpencesType::TDmExpencesType(TEnhDatabase* db) : m_db(db)
     m_table = std::make_unique<TEnhTable>(db);
     m_table->SetTableName(QStringLiteral("PRMHLP"));
     m_table->SetFilter(db->Expand(QStringLiteral("{Category} = ?")), {ValueList::ExpenseTypes});
-    m_table->OnNewRecord = [](TEnhDataSet* ds) {
+    m_table->OnNewRecord += [](TEnhDataSet* ds) {
         ds->FieldByName(CategoryField)->SetValue(ValueList::ExpenseTypes);
         ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
     };
-    m_table->BeforePost = [this](TEnhDataSet* ds) {
+    m_table->BeforePost += [this](TEnhDataSet* ds) {
         // The row stays in its list whatever was typed.
         ds->FieldByName(CategoryField)->SetValue(ValueList::ExpenseTypes);
         const TField* code = ds->FieldByName(CodeField);
@@ -45,7 +45,7 @@ TDmExpencesType::TDmExpencesType(TEnhDatabase* db) : m_db(db)
         if (CodeTaken(code->AsString(), own))
             throw VareloError(QStringLiteral("Ο κωδικός υπάρχει ήδη"));
     };
-    m_table->BeforeDelete = [this](TEnhDataSet* ds) {
+    m_table->BeforeDelete += [this](TEnhDataSet* ds) {
         CheckMayDelete(ds->FieldByName(IdField)->AsInteger());
     };
     m_table->Open();

@@ -100,14 +100,14 @@ void TPartners::InstallOn(TEnhTable* partners)
     };
     InstallCodeTableRules(db, partners, rules);
     // The whole deletion happens here; the table's own delete then finds the row gone.
-    partners->BeforeDelete = [db](TEnhDataSet* ds) {
+    partners->BeforeDelete += [db](TEnhDataSet* ds) {
         TPartners(db).DeletePartner(ds->FieldByName(QStringLiteral("Company_Cd"))->AsInteger(),
                                     ds->FieldByName(QStringLiteral("CD"))->AsString());
     };
     auto labels = [](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("CD"))->SetDisplayLabel(QStringLiteral("Κωδικός"));
     };
-    partners->AfterOpen = labels;
+    partners->AfterOpen += labels;
     if (partners->Active())
         labels(partners);
 }

@@ -177,14 +177,14 @@ void TPersons::InstallOn(TEnhTable* persons)
 {
     TEnhDatabase* db = m_db;
     persons->SetAutoIncrement(QStringLiteral("Id"));
-    persons->OnNewRecord = [](TEnhDataSet* ds) {
+    persons->OnNewRecord += [](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
         ds->FieldByName(QStringLiteral("Active"))->SetAsBoolean(true);
         ds->FieldByName(QStringLiteral("Responsible"))->SetAsBoolean(false);
     };
-    persons->BeforePost = [db](TEnhDataSet* ds) { TPersons(db).CheckBeforePost(ds); };
+    persons->BeforePost += [db](TEnhDataSet* ds) { TPersons(db).CheckBeforePost(ds); };
     // The whole deletion happens here; the table's own delete then finds the row gone.
-    persons->BeforeDelete = [db](TEnhDataSet* ds) {
+    persons->BeforeDelete += [db](TEnhDataSet* ds) {
         TPersons(db).DeletePerson(ds->FieldByName(QStringLiteral("CD"))->AsString());
     };
     // An insured person is single until told otherwise. Fields are made anew
@@ -196,7 +196,7 @@ void TPersons::InstallOn(TEnhTable* persons)
                 marital->SetAsInteger(0);
         };
     };
-    persons->AfterOpen = hookFields;
+    persons->AfterOpen += hookFields;
     if (persons->Active())
         hookFields(persons);
 }
@@ -246,8 +246,8 @@ void TEmployeeCost::Install()
         if (CurrentEmployee() == 0 || (HasEmployee && !HasEmployee()))
             Abort();
     };
-    t->BeforeInsert = mayChange;
-    t->BeforeEdit = [this, mayChange](TEnhDataSet* ds) {
+    t->BeforeInsert += mayChange;
+    t->BeforeEdit += [this, mayChange](TEnhDataSet* ds) {
         mayChange(ds);
         // Rates already used by daily work keep their date; the amounts may change.
         TField* date = ds->FieldByName(QStringLiteral("OperativeDate"));
@@ -258,20 +258,20 @@ void TEmployeeCost::Install()
                                          "επαναυπολογισμό των κινήσεων")
                               .arg(ShortDate(date->AsDate())));
     };
-    t->OnNewRecord = [this](TEnhDataSet* ds) {
+    t->OnNewRecord += [this](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("OperativeDate"))->SetReadOnly(false);
         ds->FieldByName(QStringLiteral("EmployeeId"))->SetAsInteger(CurrentEmployee());
     };
-    t->BeforePost = [](TEnhDataSet* ds) { CheckRow(ds); };
+    t->BeforePost += [](TEnhDataSet* ds) { CheckRow(ds); };
     auto release = [](TEnhDataSet* ds) { ds->FieldByName(QStringLiteral("OperativeDate"))->SetReadOnly(false); };
-    t->AfterPost = release;
-    t->AfterCancel = release;
-    t->BeforeDelete = [this](TEnhDataSet* ds) {
+    t->AfterPost += release;
+    t->AfterCancel += release;
+    t->BeforeDelete += [this](TEnhDataSet* ds) {
         const QDate date = ds->FieldByName(QStringLiteral("OperativeDate"))->AsDate();
         if (date.isValid() && RowsAfterDate(date))
             throw VareloError(QStringLiteral("Υπάρχουν κινήσεις εργαζομένων μετά την %1").arg(ShortDate(date)));
     };
-    t->AfterOpen = [](TEnhDataSet* ds) {
+    t->AfterOpen += [](TEnhDataSet* ds) {
         for (const char* name : {"Salary", "Wage", "Overtime", "Ika"})
             SetFloatFormat(ds->FieldByName(QString::fromLatin1(name)), 2, false, true);
         SetDateFormat(ds->FieldByName(QStringLiteral("OperativeDate")));

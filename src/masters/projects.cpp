@@ -310,20 +310,20 @@ void TTreeCodes::InstallOn(TTreeTable* table)
 {
     Configure(table);
     table->SetAutoIncrement(IdField);
-    table->OnNewRecord = [this](TEnhDataSet* ds) {
+    table->OnNewRecord += [this](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
         ds->FieldByName(FlagsField)->SetValue(m_newFlags);
     };
-    table->BeforePost = [this](TEnhDataSet* ds) { CheckBeforePost(ds); };
+    table->BeforePost += [this](TEnhDataSet* ds) { CheckBeforePost(ds); };
     // The whole deletion happens here; the table's own delete then finds the row gone.
-    table->BeforeDelete = [this](TEnhDataSet* ds) { DeleteRecord(ds->FieldByName(IdField)->AsInteger()); };
+    table->BeforeDelete += [this](TEnhDataSet* ds) { DeleteRecord(ds->FieldByName(IdField)->AsInteger()); };
     // Messages name the fields by their captions. Fields are made anew at every open.
     auto labels = [](TEnhDataSet* ds) {
         ds->FieldByName(CodeField)->SetDisplayLabel(QStringLiteral("Κωδικός"));
         ds->FieldByName(DescrField)->SetDisplayLabel(QStringLiteral("Περιγραφή"));
         ds->FieldByName(QStringLiteral("IN_DATE"))->SetDisplayLabel(QStringLiteral("Ημερομηνία~Εισαγωγής"));
     };
-    table->AfterOpen = labels;
+    table->AfterOpen += labels;
     if (table->Active())
         labels(table);
 }

@@ -189,7 +189,7 @@ void TTransactionTypes::InstallOn(TEnhTable* types)
     };
     rules.beforeDelete = [this](TEnhDataSet* ds) { CheckMayDelete(ds->FieldByName(CodeField)->AsString()); };
     InstallCodeTableRules(m_db, types, rules);
-    types->BeforeEdit = [this](TEnhDataSet* ds) { CheckMayEdit(ds->FieldByName(CodeField)->AsString()); };
+    types->BeforeEdit += [this](TEnhDataSet* ds) { CheckMayEdit(ds->FieldByName(CodeField)->AsString()); };
 
     // A material-documents type loses the mark at once. Fields are made anew
     // at every open.
@@ -199,7 +199,7 @@ void TTransactionTypes::InstallOn(TEnhTable* types)
                 f->DataSet()->FieldByName(CollectField)->SetValue(false);
         };
     };
-    types->AfterOpen = hookFields;
+    types->AfterOpen += hookFields;
     if (types->Active())
         hookFields(types);
 }

@@ -51,7 +51,7 @@ std::unique_ptr<TEnhQuery> TArticleLibrary::OpenArticles() const
         "a.{ArtDescr} AS {ArtDescr}, a.{MesCode} AS {MesCode}, m.{MesDescription} AS {MesDescription}, "
         "a.{ArtStatus} AS {ArtStatus} FROM {farticle} a LEFT JOIN {fmeasure} m ON m.{MesCode} = a.{MesCode}")));
     articles->AddCalcField(OfficialField, TFieldType::Boolean);
-    articles->OnCalcFields = [](TEnhDataSet* ds) {
+    articles->OnCalcFields += [](TEnhDataSet* ds) {
         ds->FieldByName(OfficialField)->SetValue(IsOfficial(ds->FieldByName(QStringLiteral("ArtStatus"))->Value()));
     };
     return articles;

@@ -93,7 +93,7 @@ void TMaterials::InstallOn(TEnhTable* materials)
     rules.dateField = QStringLiteral("DateInserted");
     InstallCodeTableRules(db, materials, rules);
     // The whole deletion happens here; the table's own delete then finds the row gone.
-    materials->BeforeDelete = [db](TEnhDataSet* ds) {
+    materials->BeforeDelete += [db](TEnhDataSet* ds) {
         TMaterials(db).DeleteMaterial(ds->FieldByName(QStringLiteral("MaterialCode"))->AsString());
     };
 }

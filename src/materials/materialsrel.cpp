@@ -115,12 +115,12 @@ QList<TSupplierMaterialRow> TMaterialsRel::List(const QString& fromSupplier, con
 void TMaterialsRel::InstallOn(TEnhTable* rel, const QString& supplier)
 {
     TEnhDatabase* db = m_db;
-    rel->OnNewRecord = [supplier](TEnhDataSet* ds) {
+    rel->OnNewRecord += [supplier](TEnhDataSet* ds) {
         if (!supplier.isEmpty())
             ds->FieldByName(SupplierField)->SetValue(supplier);
     };
-    rel->BeforePost = [db](TEnhDataSet* ds) { TMaterialsRel(db).CheckBeforePost(ds); };
-    rel->BeforeDelete = [db](TEnhDataSet* ds) {
+    rel->BeforePost += [db](TEnhDataSet* ds) { TMaterialsRel(db).CheckBeforePost(ds); };
+    rel->BeforeDelete += [db](TEnhDataSet* ds) {
         TMaterialsRel(db).CheckMayDelete(ds->FieldByName(SupplierField)->AsString(),
                                          ds->FieldByName(SupCodeField)->AsString());
     };
@@ -128,7 +128,7 @@ void TMaterialsRel::InstallOn(TEnhTable* rel, const QString& supplier)
     auto label = [](TEnhDataSet* ds) {
         ds->FieldByName(MaterialField)->SetDisplayLabel(QStringLiteral("Κωδικός Υλικού"));
     };
-    rel->AfterOpen = label;
+    rel->AfterOpen += label;
     if (rel->Active())
         label(rel);
 }

@@ -1,5 +1,6 @@
 #include "enhanceform.h"
 
+#include "data/datamodule.h"
 #include "data/enhdataset.h"
 #include "data/enhdatasource.h"
 #include "dialogs.h"
@@ -11,7 +12,37 @@ namespace varelo {
 
 TEnhanceForm::TEnhanceForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
 
-TEnhanceForm::~TEnhanceForm() = default;
+TEnhanceForm::~TEnhanceForm() {
+    m_hooks.Clear();
+    QList<TEnhDataSet*> shown;
+    for (const auto& m : m_modules)
+        shown << m->DataSets();
+    for (const QPointer<TEnhDataSet>& ds : m_registered)
+        if (ds) shown << ds.data();
+    for (TEnhDataSet* ds : shown)
+        disconnect(ds, nullptr, this, nullptr);
+    // Nothing the window holds may call back into the part already gone.
+    for (QObject* o : findChildren<QObject*>())
+        disconnect(o, nullptr, this, nullptr);
+    // Widgets first: their field links leave the data sources while the
+    // datasets still stand.
+    QList<QPointer<QObject>> order;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        order << w;
+    for (TEnhDataSource* s : findChildren<TEnhDataSource*>(Qt::FindDirectChildrenOnly))
+        order << s;
+    for (const QPointer<QObject>& o : order)
+        delete o.data();
+    while (!m_modules.empty())
+        m_modules.pop_back();
+}
+
+void TEnhanceForm::AdoptModule(std::unique_ptr<TDataModule> module) {
+    if (!module) return;
+    for (TEnhDataSet* ds : module->DataSets())
+        RegisterDataSet(ds);
+    m_modules.push_back(std::move(module));
+}
 
 void TEnhanceForm::RegisterDataSet(TEnhDataSet* dataset) {
     if (dataset && !m_registered.contains(dataset)) m_registered.append(dataset);
@@ -32,6 +63,9 @@ QList<TEnhDataSet*> TEnhanceForm::PendingDataSets() const {
         add(src->DataSet());
     for (const QPointer<TEnhDataSet>& ds : m_registered)
         add(ds.data());
+    for (const auto& m : m_modules)
+        for (TEnhDataSet* ds : m->DataSets())
+            add(ds);
 
     QList<TEnhDataSet*> pending;
     for (TEnhDataSet* ds : all)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "data/enhdataset.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 namespace varelo {
 
-class TEnhDataSet;
+class TDataModule;
 
 // Base of every window of the program. Guards closing: datasets of the window
 // that hold unsaved changes are either cancelled, after asking, or keep the
@@ -15,7 +19,26 @@ class TEnhanceForm : public QWidget {
     Q_OBJECT
 public:
     explicit TEnhanceForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // Tears the window down in one order, so that no window deletes or
+    // disconnects by hand: the window's hooks come off, the signals of the
+    // datasets it shows into the window are cut, the child widgets (bound
+    // controls, grids) and data sources go, and last the data modules the
+    // window took over close and delete their datasets.
     ~TEnhanceForm() override;
+
+    // The window's handlers on datasets it does not own (its module's);
+    // removed first when the window goes.
+    TEventGuards& Hooks() { return m_hooks; }
+    // Takes over the data module the window shows; its datasets join the
+    // close guard. Returns the module.
+    template <class TModule>
+    TModule* Adopt(std::unique_ptr<TModule> module)
+    {
+        TModule* m = module.get();
+        AdoptModule(std::unique_ptr<TDataModule>(std::move(module)));
+        return m;
+    }
+    void AdoptModule(std::unique_ptr<TDataModule> module);
 
     // Datasets the guard watches beside the window's own children (datasets
     // and data sources found among the window's QObject descendants).
@@ -51,6 +74,8 @@ protected:
 
 private:
     QList<QPointer<TEnhDataSet>> m_registered;
+    TEventGuards m_hooks;
+    std::vector<std::unique_ptr<TDataModule>> m_modules;
     int m_modalResult = 0;
 };
 

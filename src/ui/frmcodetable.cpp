@@ -26,8 +26,8 @@ TFrmCodeTable::TFrmCodeTable(TEnhDatabase* db, const QString& tableName, const Q
     m_table = std::make_unique<TEnhTable>(db);
     m_table->SetTableName(tableName);
     m_source = new TEnhDataSource(m_table.get(), this);
-    m_source->AfterInsert = [this](TEnhDataSet*) { ShowDetails(edCode ? static_cast<QWidget*>(edCode) : edDescr); };
-    m_source->AfterEdit = [this](TEnhDataSet*) { ShowDetails(edDescr ? static_cast<QWidget*>(edDescr) : edCode); };
+    m_source->AfterInsert += [this](TEnhDataSet*) { ShowDetails(edCode ? static_cast<QWidget*>(edCode) : edDescr); };
+    m_source->AfterEdit += [this](TEnhDataSet*) { ShowDetails(edDescr ? static_cast<QWidget*>(edDescr) : edCode); };
 
     navigator = new TDBNavigator(tlbStd, this);
     navigator->SetDataSource(m_source);

@@ -47,19 +47,19 @@ private Q_SLOTS:
             return [&log, who, what](TEnhDataSet*) { log << who + QLatin1Char('.') + what; };
         };
         auto wire = [&](TDataSetEvents& e, const QString& who) {
-            e.BeforeOpen = record(who, QStringLiteral("BeforeOpen"));
-            e.AfterOpen = record(who, QStringLiteral("AfterOpen"));
-            e.BeforeInsert = record(who, QStringLiteral("BeforeInsert"));
-            e.AfterInsert = record(who, QStringLiteral("AfterInsert"));
-            e.OnNewRecord = record(who, QStringLiteral("OnNewRecord"));
-            e.BeforePost = record(who, QStringLiteral("BeforePost"));
-            e.AfterPost = record(who, QStringLiteral("AfterPost"));
-            e.BeforeEdit = record(who, QStringLiteral("BeforeEdit"));
-            e.AfterEdit = record(who, QStringLiteral("AfterEdit"));
-            e.BeforeCancel = record(who, QStringLiteral("BeforeCancel"));
-            e.AfterCancel = record(who, QStringLiteral("AfterCancel"));
-            e.BeforeDelete = record(who, QStringLiteral("BeforeDelete"));
-            e.AfterDelete = record(who, QStringLiteral("AfterDelete"));
+            e.BeforeOpen += record(who, QStringLiteral("BeforeOpen"));
+            e.AfterOpen += record(who, QStringLiteral("AfterOpen"));
+            e.BeforeInsert += record(who, QStringLiteral("BeforeInsert"));
+            e.AfterInsert += record(who, QStringLiteral("AfterInsert"));
+            e.OnNewRecord += record(who, QStringLiteral("OnNewRecord"));
+            e.BeforePost += record(who, QStringLiteral("BeforePost"));
+            e.AfterPost += record(who, QStringLiteral("AfterPost"));
+            e.BeforeEdit += record(who, QStringLiteral("BeforeEdit"));
+            e.AfterEdit += record(who, QStringLiteral("AfterEdit"));
+            e.BeforeCancel += record(who, QStringLiteral("BeforeCancel"));
+            e.AfterCancel += record(who, QStringLiteral("AfterCancel"));
+            e.BeforeDelete += record(who, QStringLiteral("BeforeDelete"));
+            e.AfterDelete += record(who, QStringLiteral("AfterDelete"));
         };
         wire(*table, QStringLiteral("own"));
         TEnhDataSource a(table.get()), b(table.get());
@@ -94,7 +94,7 @@ private Q_SLOTS:
         TTestDatabase t;
         auto table = t.db()->NewTable(QStringLiteral("COMPANIS"), true);
         table->SetCarryFields(QStringLiteral("IN_DATE;DESCR;NoSuchField"));
-        table->OnNewRecord = [](TEnhDataSet* d) {
+        table->OnNewRecord += [](TEnhDataSet* d) {
             d->FieldByName(QStringLiteral("DESCR"))->SetValue(QStringLiteral("προεπιλογή"));
         };
         table->Append();
@@ -129,8 +129,8 @@ private Q_SLOTS:
         AddCompany(table.get(), 7, QStringLiteral("Επτά"));
         AddCompany(table.get(), 8, QStringLiteral("Οκτώ"));
         QVariant deleted;
-        table->BeforeDelete = [&](TEnhDataSet*) { table->OldRecord()->Snapshot(); };
-        table->AfterDelete = [&](TEnhDataSet*) { deleted = table->OldRecord()->FieldValue(QStringLiteral("cd")); };
+        table->BeforeDelete += [&](TEnhDataSet*) { table->OldRecord()->Snapshot(); };
+        table->AfterDelete += [&](TEnhDataSet*) { deleted = table->OldRecord()->FieldValue(QStringLiteral("cd")); };
         QVERIFY(table->FindKey({7}));
         table->Delete();
         QCOMPARE(deleted.toInt(), 7);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         d.AddFieldDef(QStringLiteral("Code"), TFieldType::String, 6);
         d.AddFieldDef(QStringLiteral("Amount"), TFieldType::Float);
         d.AddCalcField(QStringLiteral("Twice"), TFieldType::Float);
-        d.OnCalcFields = [](TEnhDataSet* ds) {
+        d.OnCalcFields += [](TEnhDataSet* ds) {
             ds->FieldByName(QStringLiteral("Twice"))->SetValue(ds->FieldByName(QStringLiteral("Amount"))->AsFloat() * 2);
         };
         d.CreateDataSet();

@@ -182,8 +182,9 @@ private Q_SLOTS:
             return {};
         };
         QString error;
+        TEventGuard refuse;
         if (op == QLatin1String("insert")) {
-            tr.table.BeforePost = [&](TEnhDataSet*) { throw VareloError(refusal); };
+            refuse = tr.table.BeforePost.Add([&](TEnhDataSet*) { throw VareloError(refusal); });
             error = ErrorOf([&] { tr.table.InsertAt(0, 0, QStringLiteral("X")); });
             QCOMPARE(tr.table.State(), TDataSetState::Browse);
         } else if (op == QLatin1String("copy")) {
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(tr.Rows(), before);
         QVERIFY(!tr.t.db()->InTransaction());
         // The table works on afterwards.
-        tr.table.BeforePost = nullptr;
+        refuse.Remove();
         tr.table.OnAfterPaste = nullptr;
         QVERIFY(tr.table.MoveBefore(tr[QStringLiteral("C")], tr[QStringLiteral("A")]));
         QCOMPARE(tr.Dump(), QStringLiteral("C,A(A1,A2),B"));

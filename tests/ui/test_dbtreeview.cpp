@@ -170,7 +170,7 @@ private Q_SLOTS:
         TreeWindow w(*m_db);
         w.select(QStringLiteral("B"));
         if (action == QLatin1String("refused"))
-            w.table.BeforePost = [](TEnhDataSet*) { throw VareloError(QStringLiteral("Ο Κωδικός υπάρχει ήδη")); };
+            w.table.BeforePost += [](TEnhDataSet*) { throw VareloError(QStringLiteral("Ο Κωδικός υπάρχει ήδη")); };
         TDBTreeNode* created = action == QLatin1String("end")     ? w.view->AddAtEnd()
                                : action == QLatin1String("child") ? w.view->AddChild()
                                                                   : w.view->InsertBefore();

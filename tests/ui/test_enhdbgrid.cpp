@@ -430,7 +430,7 @@ private Q_SLOTS:
 
     void refusedPostKeepsTheRow() {
         TGridWindow w;
-        w.data->BeforePost = [](TEnhDataSet* ds) {
+        w.data->BeforePost += [](TEnhDataSet* ds) {
             if (ds->FieldByName(QStringLiteral("Name"))->AsString().isEmpty())
                 throw VareloError(QStringLiteral("Το πεδίο \"Ονοματεπώνυμο\" πρέπει να έχει τιμή"));
         };

@@ -75,8 +75,8 @@ TFrmCompanies::TFrmCompanies(TEnhDatabase* db, QWidget* parent)
     m_rules->InstallOn(m_companies.get());
     m_source = new TEnhDataSource(m_companies.get(), this);
     // A new company is entered, and a company changed, on the card.
-    m_source->AfterInsert = [this](TEnhDataSet*) { ShowDetails(edCode); };
-    m_source->AfterEdit = [this](TEnhDataSet*) { ShowDetails(edDescr); };
+    m_source->AfterInsert += [this](TEnhDataSet*) { ShowDetails(edCode); };
+    m_source->AfterEdit += [this](TEnhDataSet*) { ShowDetails(edDescr); };
     m_companies->Open();
 
     navigator = new TDBNavigator(tlbStd, this);

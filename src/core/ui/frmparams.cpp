@@ -104,7 +104,7 @@ TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent) : TFrmBasic(parent), m
     SetUpTable(m_application.get());
     SetUpTable(m_company.get());
     // A change of the colour row is the report line colour from now on.
-    m_application->AfterPost = [this](TEnhDataSet* ds) {
+    m_application->AfterPost += [this](TEnhDataSet* ds) {
         if (IsColourRow(ds->FieldByName(CompanyField)->Value(), ds->FieldByName(CodeField)->Value())) {
             Global().ReportLineColour = ColourFromStored(ds->FieldByName(ValueField)->AsString(), qRgb(0, 0, 0));
             ShowColourOnAction();
@@ -184,9 +184,9 @@ TFrmParams::~TFrmParams() = default;
 void TFrmParams::SetUpTable(TEnhTable* table)
 {
     // Rows belong to the program: neither added nor removed from here.
-    table->BeforeInsert = [](TEnhDataSet*) { Abort(); };
-    table->BeforeDelete = [](TEnhDataSet*) { Abort(); };
-    table->BeforeEdit = [this](TEnhDataSet*) { RequireParametersSupervisor(m_db); };
+    table->BeforeInsert += [](TEnhDataSet*) { Abort(); };
+    table->BeforeDelete += [](TEnhDataSet*) { Abort(); };
+    table->BeforeEdit += [this](TEnhDataSet*) { RequireParametersSupervisor(m_db); };
 }
 
 bool TFrmParams::OnColourRow() const

@@ -64,22 +64,22 @@ TFrmUsers::TFrmUsers(TEnhDatabase* db, QWidget* parent)
     m_rights = std::make_unique<TEnhTable>(db);
     m_rights->SetTableName(QStringLiteral("FRIGHTS"));
     m_rights->AddCalcField(RightNameField, TFieldType::String);
-    m_rights->OnCalcFields = [](TEnhDataSet* ds) {
+    m_rights->OnCalcFields += [](TEnhDataSet* ds) {
         ds->FieldByName(RightNameField)->SetValue(RightName(ds->FieldByName(QStringLiteral("RegId"))->AsInteger()));
     };
     m_usersSource = new TEnhDataSource(m_users.get(), this);
     m_rightsSource = new TEnhDataSource(m_rights.get(), this);
 
     // The grid never inserts, changes or deletes users itself: the dialog does.
-    m_users->BeforeInsert = [this](TEnhDataSet*) {
+    m_users->BeforeInsert += [this](TEnhDataSet*) {
         QMetaObject::invokeMethod(this, [this] { InsertUser(); }, Qt::QueuedConnection);
         Abort();
     };
-    m_users->BeforeEdit = [this](TEnhDataSet*) {
+    m_users->BeforeEdit += [this](TEnhDataSet*) {
         QMetaObject::invokeMethod(this, [this] { EditUser(); }, Qt::QueuedConnection);
         Abort();
     };
-    m_users->BeforeDelete = [this](TEnhDataSet*) {
+    m_users->BeforeDelete += [this](TEnhDataSet*) {
         QMetaObject::invokeMethod(this, [this] { DeleteUser(); }, Qt::QueuedConnection);
         Abort();
     };
@@ -93,13 +93,13 @@ TFrmUsers::TFrmUsers(TEnhDatabase* db, QWidget* parent)
             throw;
         }
     };
-    m_rights->BeforeInsert = supervisorsOnly;
-    m_rights->BeforeEdit = supervisorsOnly;
-    m_rights->BeforeDelete = supervisorsOnly;
-    m_rights->OnNewRecord = [this](TEnhDataSet* ds) {
+    m_rights->BeforeInsert += supervisorsOnly;
+    m_rights->BeforeEdit += supervisorsOnly;
+    m_rights->BeforeDelete += supervisorsOnly;
+    m_rights->OnNewRecord += [this](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("UsrId"))->SetValue(m_users->FieldByName(QStringLiteral("UsrId"))->Value());
     };
-    m_rights->BeforePost = [](TEnhDataSet* ds) {
+    m_rights->BeforePost += [](TEnhDataSet* ds) {
         if (ds->FieldByName(QStringLiteral("RegId"))->IsNull())
             throw VareloError(QStringLiteral("Δεν έχει οριστεί εργασία"));
     };

@@ -62,7 +62,7 @@ TFrmBanks::TFrmBanks(TEnhDatabase* db, QWidget* parent)
     BuildCard();
 
     // Editing a bank goes to the card with the name box in focus.
-    Source()->AfterEdit = [this](TEnhDataSet*) {
+    Source()->AfterEdit += [this](TEnhDataSet*) {
         UpdateActions();
         pgcMain->SetActivePage(tsDetails);
         if (!IsInside(focusWidget(), tsDetails))
@@ -165,9 +165,9 @@ void TFrmBanks::BuildAccounts()
     // Accounts are entered under a saved bank: a bank being typed is saved
     // first (one left untouched is dropped).
     auto saveBank = [this](TEnhDataSet*) { Table()->CheckBrowseMode(); };
-    m_accountSource->BeforeInsert = saveBank;
-    m_accountSource->BeforeEdit = saveBank;
-    m_accountSource->BeforeDelete = saveBank;
+    m_accountSource->BeforeInsert += saveBank;
+    m_accountSource->BeforeEdit += saveBank;
+    m_accountSource->BeforeDelete += saveBank;
 
     auto* caption = new QLabel(QStringLiteral("Λογαριασμοί"), this);
     caption->setObjectName(QStringLiteral("lblAccounts"));

@@ -113,15 +113,15 @@ TFrmPersons::TFrmPersons(TEnhDatabase* db, QWidget* parent)
     m_persons->SetTableName(QStringLiteral("PERSONS"));
     m_persons->AddCalcField(CategoryNameField, TFieldType::String);
     m_rules->InstallOn(m_persons.get());
-    m_persons->OnCalcFields = [this](TEnhDataSet* ds) {
+    m_persons->OnCalcFields += [this](TEnhDataSet* ds) {
         ds->FieldByName(CategoryNameField)
             ->SetValue(m_categoryNames.value(FoldCase(ds->FieldByName(CategoryField)->AsString())));
     };
     m_source = new TEnhDataSource(m_persons.get(), this);
     // A new person is entered on the card, code first; a change from the list
     // goes to the card too.
-    m_source->AfterInsert = [this](TEnhDataSet*) { ShowDetails(edCode); };
-    m_source->AfterEdit = [this](TEnhDataSet*) {
+    m_source->AfterInsert += [this](TEnhDataSet*) { ShowDetails(edCode); };
+    m_source->AfterEdit += [this](TEnhDataSet*) {
         if (pgcMain->ActivePage() == tsContents)
             ShowDetails(edFirm);
     };

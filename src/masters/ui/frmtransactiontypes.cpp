@@ -79,7 +79,7 @@ TFrmTransactionTypes::TFrmTransactionTypes(TEnhDatabase* db, QWidget* parent)
 
     for (const QString& f : {PrjText, PrsText, CashText, SubSysText, PartnerText, BanksText})
         Table()->AddCalcField(f, TFieldType::String);
-    Table()->OnCalcFields = [this](TEnhDataSet* ds) {
+    Hooks() << Table()->OnCalcFields.Add([this](TEnhDataSet* ds) {
         auto text = [ds](const QString& field, const QString& value) { ds->FieldByName(field)->SetValue(value); };
         text(PrsText, m_texts.Effect(ds->FieldByName(QStringLiteral("Prs"))->Value()));
         text(PrjText, m_texts.Effect(ds->FieldByName(QStringLiteral("Prj"))->Value()));
@@ -87,7 +87,7 @@ TFrmTransactionTypes::TFrmTransactionTypes(TEnhDatabase* db, QWidget* parent)
         text(CashText, m_texts.Effect(ds->FieldByName(QStringLiteral("Cash"))->Value()));
         text(BanksText, m_texts.BankEffect(ds->FieldByName(QStringLiteral("Banks"))->Value()));
         text(SubSysText, m_texts.Subsystem(ds->FieldByName(QStringLiteral("SubSys"))->AsString()));
-    };
+    });
 
     actPrint = AddRecordAction(ImgPrint(), QStringLiteral("Εκτύπωση Ειδών Κινήσεων"), [this] { PrintTypes(); },
                                "actPrint");
@@ -115,7 +115,7 @@ TFrmTransactionTypes::~TFrmTransactionTypes()
 {
     // The table outlives this part of the window: nothing of it may reach here.
     disconnect(Table(), nullptr, this, nullptr);
-    Table()->OnCalcFields = nullptr;
+    Hooks().Clear();
 }
 
 void TFrmTransactionTypes::BuildCard()

@@ -95,16 +95,16 @@ TFrmTreeCodes::TFrmTreeCodes(TEnhDatabase* db, TTreeCodeKind kind, QWidget* pare
     m_source = new TEnhDataSource(m_table.get(), this);
     // Inserting from the list goes to the card, code first; a change from the
     // list goes to the card too. What the tree does to its records stays in the tree.
-    m_source->AfterInsert = [this](TEnhDataSet*) {
+    m_source->AfterInsert += [this](TEnhDataSet*) {
         if (!m_inTree)
             ShowDetails(edCode);
     };
-    m_source->AfterEdit = [this](TEnhDataSet*) {
+    m_source->AfterEdit += [this](TEnhDataSet*) {
         if (!m_inTree)
             ShowDetails(edCode && m_table->FieldByName(CodeField)->AsString().trimmed().isEmpty() ? edCode : edDescr);
     };
-    m_source->AfterPost = [this](TEnhDataSet*) { m_newItemId = 0; };
-    m_source->AfterCancel = [this](TEnhDataSet*) { NewCardClosed(); };
+    m_source->AfterPost += [this](TEnhDataSet*) { m_newItemId = 0; };
+    m_source->AfterCancel += [this](TEnhDataSet*) { NewCardClosed(); };
 
     navigator = new TDBNavigator(tlbStd, this);
     navigator->SetDataSource(m_source);

@@ -41,7 +41,7 @@ TFrmMaterialsRel::TFrmMaterialsRel(TEnhDatabase* db, TEnhDatabase* library, cons
     m_codes->SetIndexName(QStringLiteral("ICdSupCode"));
     m_codes->SetRange({supplier}, {supplier});
     m_codes->AddCalcField(DescrField, TFieldType::String);
-    m_codes->OnCalcFields = [this](TEnhDataSet* ds) {
+    m_codes->OnCalcFields += [this](TEnhDataSet* ds) {
         ds->FieldByName(DescrField)
             ->SetValue(m_descriptions.value(FoldCase(ds->FieldByName(QStringLiteral("MaterialCode"))->AsString())));
     };
