@@ -174,13 +174,25 @@ void FillTable(TEnhDatabase* db)
     tx.Commit();
 }
 
-// A freshly opened PRMS in primary-key order.
-std::unique_ptr<TEnhTable> OpenPrms()
+// A freshly opened PRMS in primary-key order; with a range, only the rows of
+// one company (as the windows show the current company's records).
+std::unique_ptr<TEnhTable> OpenPrms(int company = -1)
 {
     auto t = g_db->NewTable(QStringLiteral("PRMS"), false);
     t->SetIndexFieldNames(QStringLiteral("COMPANY_CD;CD"));
+    if (company >= 0)
+        t->SetRange({company}, {company});
     t->Open();
     return t;
+}
+
+// Whether the current record is row i of the filled table (by its key, so
+// that the check itself asks for no position).
+bool AtRow(TEnhTable* t, int i)
+{
+    const QVariantList key = KeyOfRow(i);
+    return t->FieldByName(QStringLiteral("COMPANY_CD"))->AsInteger() == key[0].toInt() &&
+           t->FieldByName(QStringLiteral("CD"))->AsString() == key[1].toString();
 }
 
 // ---------------------------------------------------------------- open, locate
@@ -203,7 +215,7 @@ void BM_OpenFindKey(benchmark::State& state)
         const int row = nearEnd ? NearEndRow(k) : MiddleRow(k);
         ++k;
         auto t = OpenPrms();
-        if (!t->FindKey(KeyOfRow(row)) || t->RecNo() != row) {
+        if (!t->FindKey(KeyOfRow(row)) || !AtRow(t.get(), row)) {
             state.SkipWithError("key not found where expected");
             break;
         }
@@ -221,7 +233,7 @@ void BM_FindKey(benchmark::State& state)
     for (auto _ : state) {
         const int row = nearEnd ? NearEndRow(k) : MiddleRow(k);
         ++k;
-        if (!t->FindKey(KeyOfRow(row)) || t->RecNo() != row) {
+        if (!t->FindKey(KeyOfRow(row)) || !AtRow(t.get(), row)) {
             state.SkipWithError("key not found where expected");
             break;
         }
@@ -239,7 +251,7 @@ void BM_Locate(benchmark::State& state)
     for (auto _ : state) {
         const int row = nearEnd ? NearEndRow(k) : MiddleRow(k);
         ++k;
-        if (!t->Locate(QStringLiteral("COMPANY_CD;CD"), KeyOfRow(row)) || t->RecNo() != row) {
+        if (!t->Locate(QStringLiteral("COMPANY_CD;CD"), KeyOfRow(row)) || !AtRow(t.get(), row)) {
             state.SkipWithError("key not found where expected");
             break;
         }
@@ -283,7 +295,7 @@ void BM_ScrollNext(benchmark::State& state)
             if (cd->AsString() != KeyOfRow(start + n).at(1).toString())
                 ++wrong;
         }
-        if (t->Eof() || t->RecNo() != start + ScrollRows) {
+        if (t->Eof() || !AtRow(t.get(), start + ScrollRows)) {
             state.SkipWithError("scrolling ended on the wrong record");
             break;
         }
@@ -352,6 +364,75 @@ void BM_MoveToFar(benchmark::State& state)
     state.SetLabel(last ? "Last()" : "MoveTo(middle)");
 }
 BENCHMARK(BM_MoveToFar)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// ---------------------------------------------------------------- against the floor
+
+// The work a form does when it opens on the current company and the user
+// reads on: open, (optionally) FindKey at row 550,000, then ScrollRows Next,
+// reading two fields of every record. Arguments: 1 to locate first; 1 to
+// open with a range on the company of the rows read (company 5).
+void BM_OpenScroll(benchmark::State& state)
+{
+    const bool locate = state.range(0) == 1;
+    const bool range = state.range(1) == 1;
+    const int start = locate ? 550'000 : (range ? 500'000 : 0);
+    for (auto _ : state) {
+        auto t = OpenPrms(range ? 5 : -1);
+        if (locate && !t->FindKey(KeyOfRow(start))) {
+            state.SkipWithError("start key not found");
+            break;
+        }
+        TField* cd = t->FieldByName(QStringLiteral("CD"));
+        TField* dscr = t->FieldByName(QStringLiteral("Dscr"));
+        for (int n = 1; n <= ScrollRows; ++n) {
+            t->Next();
+            benchmark::DoNotOptimize(dscr->AsString());
+            benchmark::DoNotOptimize(cd->AsString());
+        }
+        if (!AtRow(t.get(), start + ScrollRows)) {
+            state.SkipWithError("scrolling ended on the wrong record");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * ScrollRows);
+    state.SetLabel(std::string(locate ? "FindKey 550000 + " : "") + "10000 Next" + (range ? ", range" : ""));
+}
+BENCHMARK(BM_OpenScroll)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+// The floor of BM_OpenScroll: one bare query reading the same rows and
+// fields with QSqlQuery, from the same first row.
+void BM_BareLoop(benchmark::State& state)
+{
+    const int start = int(state.range(0));
+    const QVariantList key = KeyOfRow(start);
+    TEnhDatabase* db = g_db;
+    const QString sql = db->Expand(QStringLiteral("SELECT {COMPANY_CD}, {CD}, {Dscr}, {PrmVal}, {IN_DATE} FROM {PRMS} "
+                                                  "WHERE ({COMPANY_CD}, {CD}) > (?, ?) ORDER BY {COMPANY_CD}, {CD} LIMIT %1")
+                                       .arg(ScrollRows));
+    for (auto _ : state) {
+        QSqlQuery q = db->Exec(sql, key);
+        int n = 0;
+        while (q.next()) {
+            benchmark::DoNotOptimize(q.value(2).toString());
+            benchmark::DoNotOptimize(q.value(1).toString());
+            ++n;
+        }
+        if (n != ScrollRows) {
+            state.SkipWithError("the query read the wrong number of rows");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * ScrollRows);
+    state.SetLabel(StartLabel(start));
+}
+BENCHMARK(BM_BareLoop)->Arg(0)->Arg(500'000)->Arg(550'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // ---------------------------------------------------------------- numbering
 

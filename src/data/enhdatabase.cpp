@@ -245,6 +245,12 @@ void TEnhDatabase::Open(const TConnectionInfo& info)
             Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         }
         Exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // A desktop program over a file of years of books: 64 MB of page
+        // cache instead of SQLite's 2 MB, the file mapped into memory (up to
+        // 1 GB) so that reads skip a copy, and sorts kept in memory.
+        Exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        Exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
+        Exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     } else {
         Exec(QStringLiteral("SET client_min_messages = warning"));
         // A row another workstation holds is waited for 10 seconds, then the
@@ -337,6 +343,8 @@ QSqlQuery TEnhDatabase::Exec(const QString& sql, const QVariantList& params)
 {
     if (!Connected())
         throw VareloError(QStringLiteral("Η βάση δεδομένων \"%1\" δεν είναι ανοιχτή").arg(m_name));
+    if (m_trace)
+        m_trace(sql, params);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     bool ok;

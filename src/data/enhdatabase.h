@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include <QSqlQuery>
@@ -87,6 +88,11 @@ public:
 
     TCustomAutoIncrement* NumberingProvider();
 
+    // Sees every statement run through Exec with its values (diagnostics,
+    // and the tests that check how the engine answers the statements).
+    using TStatementTrace = std::function<void(const QString& sql, const QVariantList& params)>;
+    void SetTrace(TStatementTrace trace) { m_trace = std::move(trace); }
+
     std::unique_ptr<TEnhQuery> NewQuery();
     std::unique_ptr<TEnhTable> NewTable(const QString& tableName, bool open);
 
@@ -103,6 +109,7 @@ private:
     int m_txDepth = 0;
     bool m_txFailed = false;
     std::unique_ptr<TCustomAutoIncrement> m_numbering;
+    TStatementTrace m_trace;
 };
 
 // Runs a block in one transaction: rolled back unless Commit() was reached.

@@ -279,11 +279,27 @@ int TEnhDataSet::RecordCount()
     return DoCount();
 }
 
+int TEnhDataSet::RecNo() const
+{
+    if (m_pos < 0)
+        return -1;
+    return m_pos - const_cast<TEnhDataSet*>(this)->DoPositionShift();
+}
+
+int TEnhDataSet::InsertPosition() const
+{
+    if (m_state != TDataSetState::Insert)
+        return -1;
+    return m_insertPos - const_cast<TEnhDataSet*>(this)->DoPositionShift();
+}
+
 bool TEnhDataSet::IsEmpty()
 {
     if (!Active())
         return true;
     if (m_state == TDataSetState::Insert)
+        return false;
+    if (m_pos >= 0 && DoRowExists(m_pos))
         return false;
     return DoCount() == 0;
 }
@@ -316,14 +332,21 @@ void TEnhDataSet::CalculateFields(QVariantList& row)
 
 void TEnhDataSet::ReloadCurrent(int position)
 {
-    const int count = DoCount();
-    if (count == 0) {
+    QVariantList row;
+    if (position >= 0 && DoFetch(position, row)) {
+        // The usual case: the row is there; no count needed.
+        m_pos = position;
+        m_buffer = row;
+        CalculateFields(m_buffer);
+        m_eof = m_bof = false;
+    } else if (const int count = DoCount(); count == 0) {
         m_pos = -1;
         m_buffer = QVariantList(FieldCount());
         m_eof = m_bof = true;
     } else {
-        m_pos = std::clamp(position, 0, count - 1);
-        QVariantList row;
+        const int shift = DoPositionShift();
+        m_pos = std::clamp(position, shift, shift + count - 1);
+        row.clear();
         if (!DoFetch(m_pos, row))
             row = QVariantList(m_dataFieldCount);
         m_buffer = row;
@@ -338,44 +361,57 @@ void TEnhDataSet::ScrollTo(int position)
 {
     CheckActive();
     CheckBrowseMode();
-    const int count = DoCount();
-    if (count == 0) {
-        m_eof = m_bof = true;
-        return;
+    int target = position;
+    bool beforeStart = false, beyondEnd = false;
+    if (!DoRowExists(position)) {
+        const int count = DoCount();
+        if (count == 0) {
+            m_eof = m_bof = true;
+            return;
+        }
+        const int shift = DoPositionShift();
+        beforeStart = position < shift;
+        beyondEnd = position >= shift + count;
+        target = std::clamp(position, shift, shift + count - 1);
     }
-    const int target = std::clamp(position, 0, count - 1);
     if (target == m_pos) {
-        m_eof = position >= count;
-        m_bof = position < 0;
+        m_eof = beyondEnd;
+        m_bof = beforeStart;
         return;
     }
     FireListenersThenOwn(&TDataSetEvents::BeforeScroll);
     ReloadCurrent(target);
-    m_eof = position >= count;
-    m_bof = position < 0;
+    m_eof = beyondEnd;
+    m_bof = beforeStart;
     FireOwnThenListeners(&TDataSetEvents::AfterScroll);
 }
 
 void TEnhDataSet::First()
 {
-    ScrollTo(0);
+    CheckActive();
+    CheckBrowseMode();
+    ScrollTo(DoFirstPosition());
     m_bof = true;
-    m_eof = DoCount() == 0;
+    m_eof = m_pos < 0;
 }
 
 void TEnhDataSet::Last()
 {
-    ScrollTo(std::max(0, DoCount() - 1));
+    CheckActive();
+    CheckBrowseMode();
+    int last = 0;
+    if (!DoLastPosition(last))
+        last = DoPositionShift() + std::max(0, DoCount() - 1);
+    ScrollTo(last);
     m_eof = true;
-    m_bof = DoCount() == 0;
+    m_bof = m_pos < 0;
 }
 
 void TEnhDataSet::Next()
 {
     CheckActive();
     CheckBrowseMode();
-    const int count = DoCount();
-    if (m_pos + 1 >= count) {
+    if (m_pos < 0 || !DoRowExists(m_pos + 1)) {
         m_eof = true;
         return;
     }
@@ -386,7 +422,7 @@ void TEnhDataSet::Prior()
 {
     CheckActive();
     CheckBrowseMode();
-    if (m_pos <= 0) {
+    if (m_pos < 0 || !DoRowExists(m_pos - 1)) {
         m_bof = true;
         return;
     }
@@ -400,7 +436,14 @@ int TEnhDataSet::MoveBy(int distance)
     return m_pos - from;
 }
 
-void TEnhDataSet::MoveTo(int position) { ScrollTo(position); }
+void TEnhDataSet::MoveTo(int position) { ScrollTo(position + DoPositionShift()); }
+
+bool TEnhDataSet::DoFindRow(const QList<int>& fields, const QVariantList& values, TLocateOptions options,
+                            QVariantList& row)
+{
+    const int pos = DoFind(fields, values, options);
+    return pos >= 0 && DoFetch(pos, row);
+}
 
 bool TEnhDataSet::Locate(const QString& keyFields, const QVariantList& values, TLocateOptions options)
 {
@@ -431,20 +474,22 @@ QVariant TEnhDataSet::Lookup(const QString& keyFields, const QVariantList& value
     QVariantList converted;
     for (int i = 0; i < fields.size() && i < values.size(); ++i)
         converted << Fields(fields[i])->Convert(values[i]);
-    const int pos = DoFind(fields, converted, {});
-    if (pos < 0)
+    QVariantList row;
+    if (!DoFindRow(fields, converted, {}, row))
         return {};
-    return RowAt(pos).value(FieldByName(resultField)->Index());
+    CalculateFields(row);
+    return row.value(FieldByName(resultField)->Index());
 }
 
 void TEnhDataSet::Refresh()
 {
     CheckActive();
     CheckBrowseMode();
+    const int near = m_pos >= 0 ? m_pos - DoPositionShift() : 0;
     DoInvalidate();
     int pos = m_pos >= 0 ? DoPositionOf(m_buffer) : 0;
     if (pos < 0)
-        pos = m_pos;
+        pos = near;
     ReloadCurrent(std::max(pos, 0));
     NotifyRowsChanged();
 }
@@ -452,10 +497,11 @@ void TEnhDataSet::Refresh()
 QVariantList TEnhDataSet::RowAt(int position)
 {
     CheckActive();
-    if (position == m_pos && m_state != TDataSetState::Insert)
+    const int at = position + DoPositionShift();
+    if (at == m_pos && m_state != TDataSetState::Insert)
         return m_buffer;
     QVariantList row;
-    if (!DoFetch(position, row))
+    if (!DoFetch(at, row))
         return QVariantList(FieldCount());
     CalculateFields(row);
     return row;
@@ -479,8 +525,7 @@ void TEnhDataSet::StartNewRecord(bool append)
     FireListenersThenOwn(&TDataSetEvents::BeforeInsert);
     FireListenersThenOwn(&TDataSetEvents::BeforeScroll);
     m_posBeforeInsert = m_pos;
-    const int count = DoCount();
-    m_insertPos = append || m_pos < 0 ? count : m_pos;
+    m_insertPos = append || m_pos < 0 ? DoPositionShift() + DoCount() : m_pos;
     m_oldBuffer = m_buffer;
     m_buffer = QVariantList(FieldCount());
     m_state = TDataSetState::Insert;
@@ -528,7 +573,7 @@ void TEnhDataSet::Edit()
     CheckActive();
     if (IsEditing())
         return;
-    if (DoCount() == 0) {
+    if (IsEmpty()) {
         Insert();
         return;
     }
@@ -609,6 +654,7 @@ void TEnhDataSet::Post()
         WriteRow(inserting, row);
     }
     DoUnlockRecord();
+    const int near = (inserting ? m_posBeforeInsert : m_pos) - DoPositionShift();
     DoInvalidate();
     m_buffer = row;
     m_state = TDataSetState::Browse;
@@ -618,7 +664,7 @@ void TEnhDataSet::Post()
         ReloadCurrent(pos);
     } else {
         // The record left the rows shown (range or filter): stay nearby.
-        ReloadCurrent(inserting ? m_posBeforeInsert : m_pos);
+        ReloadCurrent(std::max(near, 0));
     }
     NotifyRowsChanged();
     if (!m_controlsDisabled)
@@ -688,12 +734,13 @@ void TEnhDataSet::Delete()
         Cancel();
         return;
     }
-    if (DoCount() == 0)
+    if (IsEmpty())
         throw VareloError(QStringLiteral("Δεν υπάρχει εγγραφή για διαγραφή"));
     if (m_state == TDataSetState::Edit)
         Cancel();
     FireListenersThenOwn(&TDataSetEvents::BeforeDelete);
     FireListenersThenOwn(&TDataSetEvents::BeforeScroll);
+    const int near = m_pos - DoPositionShift(); // where the next record will stand
     DoLockRecord(m_buffer);
     try {
         if (m_unit) {
@@ -710,7 +757,7 @@ void TEnhDataSet::Delete()
     }
     DoUnlockRecord();
     DoInvalidate();
-    ReloadCurrent(m_pos);
+    ReloadCurrent(near);
     NotifyRowsChanged();
     FireOwnThenListeners(&TDataSetEvents::AfterDelete);
     FireOwnThenListeners(&TDataSetEvents::AfterScroll);

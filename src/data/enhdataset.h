@@ -133,7 +133,7 @@ public:
 
     // --- navigation
     int RecordCount();
-    int RecNo() const { return m_pos; } // 0-based; -1 when empty
+    int RecNo() const; // 0-based; -1 when empty
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     bool IsEmpty();
@@ -165,7 +165,7 @@ public:
     void MarkModified();
     // Where the record being inserted stands among the rows: grids show it
     // there and the stored rows from that position on one row further down.
-    int InsertPosition() const { return m_state == TDataSetState::Insert ? m_insertPos : -1; }
+    int InsertPosition() const;
 
     // --- unit of work: set by TUnitOfWork on its master
     TUnitOfWork* UnitOfWork() const { return m_unit; }
@@ -221,11 +221,24 @@ protected:
     virtual void DoLockRecord(const QVariantList&) {}
     virtual void DoUnlockRecord() {}
     virtual void DoInvalidate() {}                   // forget cached rows
+    // Positions the dataset works with may be shifted from the true ones (a
+    // table that located a row without counting the rows before it): the
+    // shift, worked out when asked. Next and Prior never ask.
+    virtual int DoPositionShift() { return 0; }
+    // Whether a row stands at the position, without counting the rows.
+    virtual bool DoRowExists(int position) { return position >= 0 && position < DoCount(); }
+    // The row with those values in those fields, without positioning.
+    virtual bool DoFindRow(const QList<int>& fields, const QVariantList& values, TLocateOptions options, QVariantList& row);
+    // Positions of the first and the last row; a table may go there without
+    // counting (false: not here, use the count).
+    virtual int DoFirstPosition() { return 0; }
+    virtual bool DoLastPosition(int& position) { return false; }
 
     TField* DefineField(const TFieldDef& def);
     QStringList DataFieldNames() const;
     void ClearFields();
     int DataFieldCount() const { return m_dataFieldCount; }
+    int CurrentPosition() const { return m_pos; } // as the dataset works with it
     QList<int> FieldIndexes(const QString& names) const; // "A;B" -> indexes; throws when unknown
     void ReloadCurrent(int position); // fetch and show the row at a position (clamped)
     void NotifyRowsChanged();

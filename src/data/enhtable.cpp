@@ -261,26 +261,30 @@ QString TEnhTable::SelectList() const
     return cols.join(QStringLiteral(", "));
 }
 
-QString TEnhTable::WhereClause(QVariantList& params) const
+int TEnhTable::FixedFields() const
+{
+    int fixed = 0;
+    if (m_master)
+        fixed = std::min<int>(m_masterValues.size(), m_order.size());
+    if (m_rangeOn) {
+        int i = 0;
+        for (; i < m_order.size() && i < m_rangeStart.size() && i < m_rangeEnd.size(); ++i) {
+            const TField* f = Fields(m_order[i].field);
+            const QVariant s = f->Convert(m_rangeStart[i]);
+            const QVariant e = f->Convert(m_rangeEnd[i]);
+            if (s.isNull() || e.isNull() || s != e)
+                break;
+        }
+        fixed = std::max(fixed, i);
+    }
+    return fixed;
+}
+
+QString TEnhTable::WhereClause(QVariantList& params, TSeek seek) const
 {
     QStringList conds;
     TEnhDatabase* db = Database();
-    if (m_rangeOn) {
-        for (int i = 0; i < m_order.size(); ++i) {
-            const OrderField& o = m_order[i];
-            const QString col = db->Ident(Fields(o.field)->FieldName());
-            const QVariant s = i < m_rangeStart.size() ? Fields(o.field)->Convert(m_rangeStart[i]) : QVariant();
-            const QVariant e = i < m_rangeEnd.size() ? Fields(o.field)->Convert(m_rangeEnd[i]) : QVariant();
-            if (!s.isNull()) {
-                conds << QStringLiteral("%1 %2 ?").arg(col, o.descending ? QStringLiteral("<=") : QStringLiteral(">="));
-                params << s;
-            }
-            if (!e.isNull()) {
-                conds << QStringLiteral("%1 %2 ?").arg(col, o.descending ? QStringLiteral(">=") : QStringLiteral("<="));
-                params << e;
-            }
-        }
-    }
+    const int fixed = FixedFields();
     if (m_master) {
         for (int i = 0; i < m_masterValues.size() && i < m_order.size(); ++i) {
             const QString col = db->Ident(Fields(m_order[i].field)->FieldName());
@@ -290,6 +294,36 @@ QString TEnhTable::WhereClause(QVariantList& params) const
             } else {
                 conds << QStringLiteral("%1 = ?").arg(col);
                 params << Fields(m_order[i].field)->Convert(v);
+            }
+        }
+    }
+    if (m_rangeOn) {
+        for (int i = 0; i < m_order.size(); ++i) {
+            const OrderField& o = m_order[i];
+            const QString col = db->Ident(Fields(o.field)->FieldName());
+            const QVariant s = i < m_rangeStart.size() ? Fields(o.field)->Convert(m_rangeStart[i]) : QVariant();
+            const QVariant e = i < m_rangeEnd.size() ? Fields(o.field)->Convert(m_rangeEnd[i]) : QVariant();
+            if (i < fixed) {
+                // A field held to one value: an equality, so that the engine
+                // seeks the index on it and on the fields after it.
+                if (!(m_master && i < m_masterValues.size()) && !s.isNull()) {
+                    conds << QStringLiteral("%1 = ?").arg(col);
+                    params << s;
+                }
+                continue;
+            }
+            // The first free field's bound that the seek implies is left out:
+            // with it the engine would scan from the range's start instead of
+            // seeking the row.
+            const bool seekField = i == fixed;
+            // The start is the first row in the order, descending or not.
+            if (!s.isNull() && !(seekField && seek == TSeek::After)) {
+                conds << QStringLiteral("%1 %2 ?").arg(col, o.descending ? QStringLiteral("<=") : QStringLiteral(">="));
+                params << s;
+            }
+            if (!e.isNull() && !(seekField && seek == TSeek::Before)) {
+                conds << QStringLiteral("%1 %2 ?").arg(col, o.descending ? QStringLiteral(">=") : QStringLiteral("<="));
+                params << e;
             }
         }
     }
@@ -318,19 +352,24 @@ QString TEnhTable::OrderBy(bool reverse) const
 QString TEnhTable::Beyond(const QVariantList& row, bool after, bool orEqual, QVariantList& params) const
 {
     TEnhDatabase* db = Database();
+    // Fields the range or the master link hold to one value are equal in
+    // every row shown: only the fields after them order the rows.
+    const QList<OrderField> order = m_order.mid(FixedFields());
+    if (order.isEmpty())
+        return orEqual ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0");
     // Usual case (primary key order, or an index on required fields): one
     // row-value comparison, which both engines answer by seeking the index.
-    const bool uniform = std::all_of(m_order.begin(), m_order.end(), [&](const OrderField& o) {
-        return !o.nullable && o.descending == m_order.first().descending && !row.value(o.field).isNull();
+    const bool uniform = std::all_of(order.begin(), order.end(), [&](const OrderField& o) {
+        return !o.nullable && o.descending == order.first().descending && !row.value(o.field).isNull();
     });
     if (uniform) {
         QStringList cols, marks;
-        for (const OrderField& o : m_order) {
+        for (const OrderField& o : order) {
             cols << db->Ident(Fields(o.field)->FieldName());
             marks << QStringLiteral("?");
             params << row.value(o.field);
         }
-        const bool greater = after != m_order.first().descending;
+        const bool greater = after != order.first().descending;
         const QString op = greater ? (orEqual ? QStringLiteral(">=") : QStringLiteral(">"))
                                    : (orEqual ? QStringLiteral("<=") : QStringLiteral("<"));
         if (cols.size() == 1)
@@ -340,8 +379,8 @@ QString TEnhTable::Beyond(const QVariantList& row, bool after, bool orEqual, QVa
     QStringList terms;
     QStringList eqSoFar;
     QVariantList eqParams;
-    for (int i = 0; i < m_order.size(); ++i) {
-        const OrderField& o = m_order[i];
+    for (int i = 0; i < order.size(); ++i) {
+        const OrderField& o = order[i];
         const QString col = db->Ident(Fields(o.field)->FieldName());
         const QVariant v = row.value(o.field);
         // "Later" in the order of this field: ascending with empty values
@@ -387,7 +426,7 @@ QString TEnhTable::Beyond(const QVariantList& row, bool after, bool orEqual, QVa
         return QStringLiteral("1 = 0");
     QString cond = QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     // A plain bound on the first field lets the engine start from the index.
-    const OrderField& first = m_order.first();
+    const OrderField& first = order.first();
     const QVariant v = row.value(first.field);
     if (!v.isNull()) {
         const bool greater = after != first.descending;
@@ -404,10 +443,10 @@ QString TEnhTable::Beyond(const QVariantList& row, bool after, bool orEqual, QVa
 }
 
 QList<QVariantList> TEnhTable::Select(const QString& extraCondition, const QVariantList& extraParams, bool reverse,
-                                      int limit, int offset)
+                                      int limit, int offset, TSeek seek)
 {
     QVariantList params;
-    QString where = WhereClause(params);
+    QString where = WhereClause(params, seek);
     if (!extraCondition.isEmpty()) {
         where = where.isEmpty() ? extraCondition : where + QStringLiteral(" AND (") + extraCondition + QLatin1Char(')');
         params << extraParams;
@@ -438,10 +477,10 @@ QList<QVariantList> TEnhTable::Select(const QString& extraCondition, const QVari
     return rows;
 }
 
-int TEnhTable::CountWhere(const QString& extraCondition, const QVariantList& extraParams)
+int TEnhTable::CountWhere(const QString& extraCondition, const QVariantList& extraParams, TSeek seek)
 {
     QVariantList params;
-    QString where = WhereClause(params);
+    QString where = WhereClause(params, seek);
     if (!extraCondition.isEmpty()) {
         where = where.isEmpty() ? extraCondition : where + QStringLiteral(" AND (") + extraCondition + QLatin1Char(')');
         params << extraParams;
@@ -455,8 +494,9 @@ int TEnhTable::CountWhere(const QString& extraCondition, const QVariantList& ext
 QVariantList TEnhTable::KeyOf(const QVariantList& row) const
 {
     QVariantList key;
-    for (const QString& k : Definition().primaryKey)
-        key << row.value(FieldByName(k)->Index());
+    key.reserve(m_keyFields.size());
+    for (int k : m_keyFields)
+        key << row.value(k);
     return key;
 }
 
@@ -471,6 +511,9 @@ void TEnhTable::DoOpen()
         throw VareloError(QStringLiteral("Ο πίνακας %1 δεν υπάρχει στα δεδομένα").arg(def.name));
     for (const TFieldDef& f : def.fields)
         DefineField(f);
+    m_keyFields.clear();
+    for (const QString& k : def.primaryKey)
+        m_keyFields << FieldByName(k)->Index();
     BuildOrder();
     ApplyMasterValues();
     DoInvalidate();
@@ -488,6 +531,9 @@ void TEnhTable::DoInvalidate()
     m_pages.clear();
     m_pageUse.clear();
     m_count = -1;
+    m_anchorRow.clear();
+    m_shift = 0;
+    m_shiftKnown = true;
 }
 
 int TEnhTable::DoCount()
@@ -495,6 +541,27 @@ int TEnhTable::DoCount()
     if (m_count < 0)
         m_count = CountWhere({}, {});
     return m_count;
+}
+
+int TEnhTable::DoPositionShift()
+{
+    if (!m_shiftKnown) {
+        QVariantList params;
+        const QString before = Beyond(m_anchorRow, false, false, params);
+        m_shift = m_anchorPosition - CountWhere(before, params, TSeek::Before);
+        m_shiftKnown = true;
+    }
+    return m_shift;
+}
+
+void TEnhTable::Anchor(const QVariantList& row, const QList<QVariantList>& page, int position)
+{
+    m_pages.clear();
+    m_pageUse.clear();
+    m_anchorRow = row;
+    m_anchorPosition = position;
+    m_shiftKnown = false;
+    CachePage(position / PageSize, page);
 }
 
 void TEnhTable::CachePage(int page, const QList<QVariantList>& rows)
@@ -505,6 +572,12 @@ void TEnhTable::CachePage(int page, const QList<QVariantList>& rows)
         m_pages.remove(m_pageUse.takeFirst());
     m_pages.insert(page, rows);
     m_pageUse.append(page);
+}
+
+bool TEnhTable::DoRowExists(int position)
+{
+    QVariantList row;
+    return DoFetch(position, row);
 }
 
 bool TEnhTable::DoFetch(int position, QVariantList& row)
@@ -520,22 +593,45 @@ bool TEnhTable::DoFetch(int position, QVariantList& row)
             // Continue after the page before, by key.
             QVariantList params;
             const QString cond = Beyond(prev->last(), true, false, params);
-            rows = Select(cond, params, false, PageSize, 0);
-        } else if (next != m_pages.cend() && !next->isEmpty()) {
+            rows = Select(cond, params, false, PageSize, 0, TSeek::After);
+            if (rows.size() < PageSize && m_shiftKnown)
+                m_count = page * PageSize + int(rows.size()) - m_shift;
+        } else if (next != m_pages.cend() && !next->isEmpty() && !next->first().isEmpty()) {
+            // Continue before the page after, by key. Fewer rows than a page:
+            // the first row of all, whose true position is then known.
             QVariantList params;
             const QString cond = Beyond(next->first(), false, false, params);
-            rows = Select(cond, params, true, PageSize, 0);
+            rows = Select(cond, params, true, PageSize, 0, TSeek::Before);
+            if (rows.size() < PageSize) {
+                const int missing = PageSize - int(rows.size());
+                for (int i = 0; i < missing; ++i)
+                    rows.prepend(QVariantList());
+                m_shift = page * PageSize + missing;
+                m_shiftKnown = true;
+            }
         } else {
-            // A jump: count from whichever end is nearer.
-            const int count = DoCount();
-            const int first = page * PageSize;
-            const int end = std::min(first + PageSize, count);
-            if (first >= count)
+            // A jump: by the true position, from whichever end is nearer
+            // (counting only when the distance from the start is large).
+            const int shift = DoPositionShift();
+            const int first = page * PageSize - shift;
+            if (first + PageSize <= 0)
                 return false;
-            if (first > count / 2)
-                rows = Select({}, {}, true, end - first, count - end);
-            else
-                rows = Select({}, {}, false, PageSize, first);
+            const int start = std::max(first, 0);
+            constexpr int CheapOffset = 50'000;
+            if (start <= CheapOffset) {
+                rows = Select({}, {}, false, PageSize - (start - first), start);
+            } else {
+                const int count = DoCount();
+                if (start >= count)
+                    return false;
+                const int end = std::min(first + PageSize, count);
+                if (start > count / 2)
+                    rows = Select({}, {}, true, end - start, count - end);
+                else
+                    rows = Select({}, {}, false, end - start, start);
+            }
+            for (int i = first; i < start; ++i)
+                rows.prepend(QVariantList());
         }
         CachePage(page, rows);
     } else {
@@ -544,7 +640,7 @@ bool TEnhTable::DoFetch(int position, QVariantList& row)
     }
     const QList<QVariantList>& rows = *m_pages.constFind(page);
     const int i = position % PageSize;
-    if (i >= rows.size())
+    if (i >= rows.size() || rows.at(i).isEmpty())
         return false;
     row = rows.at(i);
     return true;
@@ -554,41 +650,63 @@ int TEnhTable::DoPositionOf(const QVariantList& row)
 {
     if (m_order.isEmpty())
         return -1;
+    const QVariantList key = KeyOf(row);
+    if (std::any_of(key.begin(), key.end(), [](const QVariant& v) { return v.isNull(); }))
+        return -1;
+    // A row already read: its position is known.
+    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it)
+        for (int i = 0; i < it->size(); ++i)
+            if (!it->at(i).isEmpty() && KeyOf(it->at(i)) == key)
+                return it.key() * PageSize + i;
     // The row must still be among the rows shown.
     QVariantList params;
     QStringList eq;
-    for (const QString& k : Definition().primaryKey) {
-        const QVariant v = row.value(FieldByName(k)->Index());
-        if (v.isNull())
-            return -1;
-        eq << QStringLiteral("%1 = ?").arg(Database()->Ident(k));
-        params << v;
+    const QStringList& pk = Definition().primaryKey;
+    for (int k = 0; k < pk.size(); ++k) {
+        eq << QStringLiteral("%1 = ?").arg(Database()->Ident(pk[k]));
+        params << key[k];
     }
     const QList<QVariantList> found = Select(eq.join(QStringLiteral(" AND ")), params, false, 1, 0);
     if (found.isEmpty())
         return -1;
+    // Read its page onwards by key, and leave the rows before it uncounted.
     const QVariantList& stored = found.first();
-    QVariantList beforeParams;
-    const QString before = Beyond(stored, false, false, beforeParams);
-    const int pos = CountWhere(before, beforeParams);
-    // Fill the page of that position around the row, by key, without OFFSET.
-    const int page = pos / PageSize;
-    if (!m_pages.contains(page)) {
-        const int lead = pos % PageSize;
-        QList<QVariantList> rows;
-        if (lead > 0) {
-            QVariantList p;
-            rows = Select(Beyond(stored, false, false, p), p, true, lead, 0);
-        }
-        QVariantList p2;
-        rows << Select(Beyond(stored, true, true, p2), p2, false, PageSize - lead, 0);
-        if (rows.size() == PageSize || rows.size() == lead + (DoCount() - pos))
-            CachePage(page, rows);
-    }
-    return pos;
+    QVariantList p;
+    const QList<QVariantList> page = Select(Beyond(stored, true, true, p), p, false, PageSize, 0, TSeek::After);
+    // Never where the current record stands: that would pass for "already there".
+    const int at = CurrentPosition() / PageSize == AnchorPosition / PageSize ? AnchorPosition + 10 * PageSize
+                                                                             : AnchorPosition;
+    Anchor(stored, page, at);
+    return at;
 }
 
-int TEnhTable::DoFind(const QList<int>& fields, const QVariantList& values, TLocateOptions options)
+int TEnhTable::DoFirstPosition()
+{
+    if (!m_shiftKnown || m_shift != 0)
+        DoInvalidate();
+    return 0;
+}
+
+bool TEnhTable::DoLastPosition(int& position)
+{
+    // The last page read backwards; its rows before the end stay uncounted.
+    QList<QVariantList> rows = Select({}, {}, true, PageSize, 0);
+    DoInvalidate();
+    if (rows.size() < PageSize) {
+        m_count = int(rows.size());
+        CachePage(0, rows);
+        position = std::max(0, int(rows.size()) - 1);
+        return true;
+    }
+    const int at = CurrentPosition() / PageSize == AnchorPosition / PageSize ? AnchorPosition + 10 * PageSize
+                                                                             : AnchorPosition;
+    Anchor(rows.first(), rows, at);
+    position = at + PageSize - 1;
+    return true;
+}
+
+QList<QVariantList> TEnhTable::FindRows(const QList<int>& fields, const QVariantList& values, TLocateOptions options,
+                                        int limit)
 {
     QStringList conds;
     QVariantList params;
@@ -607,10 +725,25 @@ int TEnhTable::DoFind(const QList<int>& fields, const QVariantList& values, TLoc
             params << v;
         }
     }
-    const QList<QVariantList> found = Select(conds.join(QStringLiteral(" AND ")), params, false, 1, 0);
+    return Select(conds.join(QStringLiteral(" AND ")), params, false, limit, 0);
+}
+
+int TEnhTable::DoFind(const QList<int>& fields, const QVariantList& values, TLocateOptions options)
+{
+    const QList<QVariantList> found = FindRows(fields, values, options, 1);
     if (found.isEmpty())
         return -1;
     return DoPositionOf(found.first());
+}
+
+bool TEnhTable::DoFindRow(const QList<int>& fields, const QVariantList& values, TLocateOptions options,
+                          QVariantList& row)
+{
+    const QList<QVariantList> found = FindRows(fields, values, options, 1);
+    if (found.isEmpty())
+        return false;
+    row = found.first();
+    return true;
 }
 
 void TEnhTable::DoInsertRow(QVariantList& row)

@@ -81,6 +81,12 @@ protected:
     void DoLockRecord(const QVariantList& row) override;
     void DoUnlockRecord() override;
     void DoInvalidate() override;
+    int DoPositionShift() override;
+    bool DoRowExists(int position) override;
+    bool DoFindRow(const QList<int>& fields, const QVariantList& values, TLocateOptions options,
+                   QVariantList& row) override;
+    int DoFirstPosition() override;
+    bool DoLastPosition(int& position) override;
 
 private:
     struct OrderField {
@@ -88,15 +94,21 @@ private:
         bool descending;
         bool nullable;
     };
+    // Which bound of the range a seek condition makes redundant: a seek past
+    // a row of the range implies the range's start, one before it its end.
+    enum class TSeek { None, After, Before };
     void BuildOrder();
     QString SelectList() const;
-    QString WhereClause(QVariantList& params) const; // range, filter, master link
+    // Leading fields of the order that the range or the master link hold to
+    // one value: the seek compares only the fields after them.
+    int FixedFields() const;
+    QString WhereClause(QVariantList& params, TSeek seek = TSeek::None) const; // range, filter, master link
     QString OrderBy(bool reverse) const;
     // Condition "row comes before/after the given row in the current order".
     QString Beyond(const QVariantList& row, bool after, bool orEqual, QVariantList& params) const;
     QList<QVariantList> Select(const QString& extraCondition, const QVariantList& extraParams, bool reverse,
-                               int limit, int offset);
-    int CountWhere(const QString& extraCondition, const QVariantList& extraParams);
+                               int limit, int offset, TSeek seek = TSeek::None);
+    int CountWhere(const QString& extraCondition, const QVariantList& extraParams, TSeek seek = TSeek::None);
     void ApplyMasterValues();
     void CachePage(int page, const QList<QVariantList>& rows);
     void Reposition();
@@ -126,6 +138,18 @@ private:
     QList<int> m_pageUse;
     int m_count = -1;
     qint64 m_rowsRead = 0;
+    // A row located without counting the rows before it stands at an
+    // arbitrary position (AnchorPosition); positions around it are exact
+    // relative to it, and the shift to the true positions is counted only
+    // when somebody asks for a true position.
+    static constexpr int AnchorPosition = 1'000'000'000;
+    QVariantList m_anchorRow;
+    int m_anchorPosition = 0;
+    QList<int> m_keyFields; // the primary key's fields
+    int m_shift = 0;
+    bool m_shiftKnown = true;
+    QList<QVariantList> FindRows(const QList<int>& fields, const QVariantList& values, TLocateOptions options, int limit);
+    void Anchor(const QVariantList& row, const QList<QVariantList>& page, int position);
 };
 
 } // namespace varelo
