@@ -528,6 +528,7 @@ void TEnhTable::DoClose()
 
 void TEnhTable::DoInvalidate()
 {
+    m_lastPage = -1;
     m_pages.clear();
     m_pageUse.clear();
     m_count = -1;
@@ -556,6 +557,7 @@ int TEnhTable::DoPositionShift()
 
 void TEnhTable::Anchor(const QVariantList& row, const QList<QVariantList>& page, int position)
 {
+    m_lastPage = -1;
     m_pages.clear();
     m_pageUse.clear();
     m_anchorRow = row;
@@ -566,6 +568,7 @@ void TEnhTable::Anchor(const QVariantList& row, const QList<QVariantList>& page,
 
 void TEnhTable::CachePage(int page, const QList<QVariantList>& rows)
 {
+    m_lastPage = -1;
     // Make room first: removing from the hash may move the entries.
     m_pageUse.removeOne(page);
     while (m_pageUse.size() >= MaxCachedPages)
@@ -574,17 +577,28 @@ void TEnhTable::CachePage(int page, const QList<QVariantList>& rows)
     m_pageUse.append(page);
 }
 
-bool TEnhTable::DoRowExists(int position)
-{
-    QVariantList row;
-    return DoFetch(position, row);
-}
+bool TEnhTable::DoRowExists(int position) { return RowPtr(position) != nullptr; }
 
 bool TEnhTable::DoFetch(int position, QVariantList& row)
 {
-    if (position < 0)
+    const QVariantList* r = RowPtr(position);
+    if (!r)
         return false;
+    row = *r;
+    return true;
+}
+
+const QVariantList* TEnhTable::RowPtr(int position)
+{
+    if (position < 0)
+        return nullptr;
     const int page = position / PageSize;
+    if (page == m_lastPage) {
+        // Scrolling within one page: no look-up, no reordering of the pages.
+        const QList<QVariantList>& rows = *m_pages.constFind(page);
+        const int i = position % PageSize;
+        return i < rows.size() && !rows.at(i).isEmpty() ? &rows.at(i) : nullptr;
+    }
     if (!m_pages.contains(page)) {
         QList<QVariantList> rows;
         auto prev = m_pages.constFind(page - 1);
@@ -615,7 +629,7 @@ bool TEnhTable::DoFetch(int position, QVariantList& row)
             const int shift = DoPositionShift();
             const int first = page * PageSize - shift;
             if (first + PageSize <= 0)
-                return false;
+                return nullptr;
             const int start = std::max(first, 0);
             constexpr int CheapOffset = 50'000;
             if (start <= CheapOffset) {
@@ -623,7 +637,7 @@ bool TEnhTable::DoFetch(int position, QVariantList& row)
             } else {
                 const int count = DoCount();
                 if (start >= count)
-                    return false;
+                    return nullptr;
                 const int end = std::min(first + PageSize, count);
                 if (start > count / 2)
                     rows = Select({}, {}, true, end - start, count - end);
@@ -638,12 +652,10 @@ bool TEnhTable::DoFetch(int position, QVariantList& row)
         m_pageUse.removeOne(page);
         m_pageUse.append(page);
     }
+    m_lastPage = page;
     const QList<QVariantList>& rows = *m_pages.constFind(page);
     const int i = position % PageSize;
-    if (i >= rows.size() || rows.at(i).isEmpty())
-        return false;
-    row = rows.at(i);
-    return true;
+    return i < rows.size() && !rows.at(i).isEmpty() ? &rows.at(i) : nullptr;
 }
 
 int TEnhTable::DoPositionOf(const QVariantList& row)

@@ -111,6 +111,8 @@ private:
     int CountWhere(const QString& extraCondition, const QVariantList& extraParams, TSeek seek = TSeek::None);
     void ApplyMasterValues();
     void CachePage(int page, const QList<QVariantList>& rows);
+    // The cached row at a position (reading its page when needed), or null.
+    const QVariantList* RowPtr(int position);
     void Reposition();
     QVariantList KeyOf(const QVariantList& row) const;
 
@@ -137,6 +139,7 @@ private:
     QHash<int, QList<QVariantList>> m_pages;
     QList<int> m_pageUse;
     int m_count = -1;
+    int m_lastPage = -1; // the page read last, still cached
     qint64 m_rowsRead = 0;
     // A row located without counting the rows before it stands at an
     // arbitrary position (AnchorPosition); positions around it are exact
