@@ -8,6 +8,9 @@ class QAction;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 class TCategories;
 class TEnhDBCheckBox;
 
@@ -35,7 +38,7 @@ protected:
 
 private:
 
-    std::unique_ptr<TCategories> m_rules;
+    TDmCodeTableOf<TCategories>* m_module = nullptr;
 };
 
 // Opens the categories window (one at a time); the menu item "Κατηγορίες".

@@ -12,6 +12,9 @@ class QTableWidget;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 class TBankDirectory;
 
 // "ΕΛΛΗΝΙΚΗ ΕΝΩΣΗ ΤΡΑΠΕΖΩΝ": the directory of the bank branches of Greece, a
@@ -51,7 +54,7 @@ public:
 private:
     void BuildImport();
 
-    std::unique_ptr<TBankDirectory> m_rules;
+    TDmCodeTableOf<TBankDirectory>* m_module = nullptr;
 };
 
 // Opens the bank directory window (one at a time): menu "Ενωση Ελληνικών Τραπεζών".

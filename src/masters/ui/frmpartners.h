@@ -9,6 +9,9 @@ class QAction;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 class TPartners;
 
 // "Συνεταίροι": the partners, a list and a card of the same table; the rules
@@ -41,7 +44,7 @@ public:
     bool CanAttach() override;
 
 private:
-    std::unique_ptr<TPartners> m_rules;
+    TDmCodeTableOf<TPartners>* m_module = nullptr;
 };
 
 // Opens the partners window (one at a time): menu "ΣυνΕταίροι".

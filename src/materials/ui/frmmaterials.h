@@ -11,6 +11,9 @@ class QGroupBox;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 class TDBDlgEdit;
 class TEnhDBMemo;
 class TMaterials;
@@ -60,7 +63,7 @@ public:
 
 private:
     TEnhDatabase* m_library;
-    std::unique_ptr<TMaterials> m_rules;
+    TDmCodeTableOf<TMaterials>* m_module = nullptr;
 };
 
 // Opens the materials window (one at a time); the menu item "Υλικά".

@@ -11,6 +11,9 @@ class QToolButton;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 // "Ελάχιστο Κόστος Κατασκευών": the categories of the minimum construction
 // cost, a list and a card of the same table; the rules are those of
 // TMinConstrCost. The list is sorted by code or by the order in printouts.
@@ -34,7 +37,7 @@ public:
     QAction* actPrint = nullptr;
 
 private:
-    std::unique_ptr<TMinConstrCost> m_rules;
+    TDmCodeTableOf<TMinConstrCost>* m_module = nullptr;
     TMinConstrCost::TOrder m_order = TMinConstrCost::ByCode;
 };
 
