@@ -62,8 +62,6 @@ TFrmCategories::TFrmCategories(TEnhDatabase* db, QWidget* parent)
     OpenTable();
 }
 
-TFrmCategories::~TFrmCategories() = default;
-
 void TFrmCategories::UpdateActions()
 {
     TFrmCodeTable::UpdateActions();

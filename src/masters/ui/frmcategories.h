@@ -20,7 +20,6 @@ class TFrmCategories : public TFrmCodeTable {
     Q_OBJECT
 public:
     explicit TFrmCategories(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmCategories() override;
 
     void EditCategory() { EditCurrent(); }
     void PrintCategories();

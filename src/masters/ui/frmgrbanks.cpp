@@ -68,8 +68,6 @@ TFrmGRBanks::TFrmGRBanks(TEnhDatabase* db, QWidget* parent)
     OpenTable();
 }
 
-TFrmGRBanks::~TFrmGRBanks() = default;
-
 void TFrmGRBanks::BuildImport()
 {
     tsImport = new QWidget;

@@ -25,7 +25,6 @@ class TFrmGRBanks : public TFrmCodeTable {
     Q_OBJECT
 public:
     explicit TFrmGRBanks(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmGRBanks() override;
 
     TEnhTable* Directory() const { return Table(); }
 

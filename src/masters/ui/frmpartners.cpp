@@ -50,8 +50,6 @@ TFrmPartners::TFrmPartners(TEnhDatabase* db, QWidget* parent)
     OpenTable();
 }
 
-TFrmPartners::~TFrmPartners() = default;
-
 void TFrmPartners::CheckTaxNumber()
 {
     RunGuarded(

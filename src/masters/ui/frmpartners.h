@@ -20,7 +20,6 @@ class TFrmPartners : public TFrmCodeTable, public IAttachmentOwner {
     Q_OBJECT
 public:
     explicit TFrmPartners(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmPartners() override;
 
     TEnhTable* Partners() const { return Table(); }
 

@@ -94,8 +94,6 @@ TFrmMaterials::TFrmMaterials(TEnhDatabase* db, TEnhDatabase* library, QWidget* p
     OpenTable();
 }
 
-TFrmMaterials::~TFrmMaterials() = default;
-
 void TFrmMaterials::SearchArticleClick()
 {
     RunGuarded(

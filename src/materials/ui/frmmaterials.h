@@ -29,7 +29,6 @@ class TFrmMaterials : public TFrmCodeTable, public IAttachmentOwner {
 public:
     // `library`: the article library's connection (may be closed).
     TFrmMaterials(TEnhDatabase* db, TEnhDatabase* library, QWidget* parent = nullptr);
-    ~TFrmMaterials() override;
 
     TEnhTable* Materials() const { return Table(); }
 

@@ -76,8 +76,6 @@ TFrmMinimumConstructionCost::TFrmMinimumConstructionCost(TEnhDatabase* db, QWidg
     OpenTable();
 }
 
-TFrmMinimumConstructionCost::~TFrmMinimumConstructionCost() = default;
-
 void TFrmMinimumConstructionCost::SortBy(TMinConstrCost::TOrder order)
 {
     RunGuarded(

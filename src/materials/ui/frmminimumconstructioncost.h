@@ -21,7 +21,6 @@ class TFrmMinimumConstructionCost : public TFrmCodeTable {
     Q_OBJECT
 public:
     explicit TFrmMinimumConstructionCost(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmMinimumConstructionCost() override;
 
     TEnhTable* Categories() const { return Table(); }
 
