@@ -22,10 +22,9 @@ const QString CategoryField = QStringLiteral("Category");
 
 } // namespace
 
-TDmExpencesType::TDmExpencesType(TEnhDatabase* db) : m_db(db)
+TDmExpencesType::TDmExpencesType(TEnhDatabase* db)
+    : TDataModule(db), m_db(db), m_table(NewTable(QStringLiteral("PRMHLP")))
 {
-    m_table = std::make_unique<TEnhTable>(db);
-    m_table->SetTableName(QStringLiteral("PRMHLP"));
     m_table->SetFilter(db->Expand(QStringLiteral("{Category} = ?")), {ValueList::ExpenseTypes});
     m_table->OnNewRecord += [](TEnhDataSet* ds) {
         ds->FieldByName(CategoryField)->SetValue(ValueList::ExpenseTypes);
@@ -50,8 +49,6 @@ TDmExpencesType::TDmExpencesType(TEnhDatabase* db) : m_db(db)
     };
     m_table->Open();
 }
-
-TDmExpencesType::~TDmExpencesType() = default;
 
 bool TDmExpencesType::CodeTaken(const QString& code, int exceptId) const
 {

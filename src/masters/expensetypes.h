@@ -1,7 +1,8 @@
 #pragma once
 
+#include "data/datamodule.h"
+
 #include <QString>
-#include <memory>
 
 namespace varelo {
 
@@ -15,13 +16,13 @@ class TEnhTable;
 //   to case: "Ο κωδικός υπάρχει ήδη".
 // - A type a document carries (PRSTRN.ExpencesType equal to the row's Id) is
 //   not deleted: "Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις".
-class TDmExpencesType {
+class TDmExpencesType : public TDataModule {
+    Q_OBJECT
 public:
     explicit TDmExpencesType(TEnhDatabase* db);
-    ~TDmExpencesType();
 
     // The expense types, in the order of entry; open after construction.
-    TEnhTable* ExpencesType() const { return m_table.get(); }
+    TEnhTable* ExpencesType() const { return m_table; }
 
     // Whether another row of the category (not the one with exceptId) has the code.
     bool CodeTaken(const QString& code, int exceptId = -1) const;
@@ -30,7 +31,7 @@ public:
 
 private:
     TEnhDatabase* m_db;
-    std::unique_ptr<TEnhTable> m_table;
+    TEnhTable* m_table;
 };
 
 } // namespace varelo

@@ -203,14 +203,11 @@ void TPersons::InstallOn(TEnhTable* persons)
 
 // ----------------------------------------------------------- TEmployeeCost
 
-TEmployeeCost::TEmployeeCost(TEnhDatabase* db) : m_db(db)
+TEmployeeCost::TEmployeeCost(TEnhDatabase* db)
+    : TDataModule(db), m_db(db), m_table(NewTable(QStringLiteral("EMPLOYEECOST")))
 {
-    m_table = std::make_unique<TEnhTable>(db);
-    m_table->SetTableName(QStringLiteral("EMPLOYEECOST"));
     Install();
 }
-
-TEmployeeCost::~TEmployeeCost() = default;
 
 int TEmployeeCost::CurrentEmployee() const
 {
@@ -241,7 +238,7 @@ void TEmployeeCost::FollowPersons(TEnhDataSet* persons)
 
 void TEmployeeCost::Install()
 {
-    TEnhTable* t = m_table.get();
+    TEnhTable* t = m_table;
     auto mayChange = [this](TEnhDataSet*) {
         if (CurrentEmployee() == 0 || (HasEmployee && !HasEmployee()))
             Abort();

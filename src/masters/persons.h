@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/datamodule.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -87,13 +89,13 @@ struct TCostRates {
 
 // The cost rates of employees (EMPLOYEECOST), one row per employee and date
 // from which the rates apply.
-class TEmployeeCost {
+class TEmployeeCost : public TDataModule {
+    Q_OBJECT
 public:
     explicit TEmployeeCost(TEnhDatabase* db);
-    ~TEmployeeCost();
 
     // The rates table, ordered by employee and date.
-    TEnhTable* Table() const { return m_table.get(); }
+    TEnhTable* Table() const { return m_table; }
     // Shows only the rows of one employee; new rows get that employee. Opens
     // the table when needed.
     void RangeOn(int employeeId);
@@ -120,7 +122,7 @@ private:
     void Install();
     int CurrentEmployee() const;
     TEnhDatabase* m_db;
-    std::unique_ptr<TEnhTable> m_table;
+    TEnhTable* m_table;
     TEnhDataSet* m_persons = nullptr;
     int m_employeeId = 0;
 };

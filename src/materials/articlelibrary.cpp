@@ -75,17 +75,16 @@ TArticleKey ArticleSearchStart(const TArticleKey& link)
 
 // ---------------------------------------------------------- TArticleSearch
 
-TArticleSearch::TArticleSearch(TEnhDatabase* library)
+TArticleSearch::TArticleSearch(TEnhDatabase* library) : TDataModule(library)
 {
     const TArticleLibrary lib(library);
     m_libraries = lib.Libraries();
-    m_articles = lib.OpenArticles();
+    m_articles = lib.OpenArticles().release();
+    Own(m_articles);
     m_articles->SetIndexFieldNames(LibField + QLatin1Char(';') + CalcField);
     if (lib.Connected())
         m_articles->Open();
 }
-
-TArticleSearch::~TArticleSearch() = default;
 
 bool TArticleSearch::HasArticles() const
 {

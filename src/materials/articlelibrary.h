@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/datamodule.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,7 +53,8 @@ struct TArticleChoice {
 
 // The working state of the article search: the articles in one of two
 // orders, moved to the nearest article as a code is typed.
-class TArticleSearch {
+class TArticleSearch : public TDataModule {
+    Q_OBJECT
 public:
     enum TOrder {
         ByLibraryCode, // library, then normalised code
@@ -59,9 +62,8 @@ public:
     };
 
     explicit TArticleSearch(TEnhDatabase* library);
-    ~TArticleSearch();
 
-    TEnhQuery* Articles() const { return m_articles.get(); }
+    TEnhQuery* Articles() const { return m_articles; }
     const QStringList& Libraries() const { return m_libraries; }
     bool HasArticles() const;
 
@@ -82,7 +84,7 @@ public:
 private:
     TOrder m_order = ByLibraryCode;
     QStringList m_libraries;
-    std::unique_ptr<TEnhQuery> m_articles;
+    TEnhQuery* m_articles;
 };
 
 } // namespace varelo

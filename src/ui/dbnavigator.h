@@ -36,6 +36,7 @@ private:
 
     QPointer<TEnhDataSource> m_source;
     QList<QMetaObject::Connection> m_connections;
+    bool m_buttonsGone = false;
 };
 
 } // namespace varelo

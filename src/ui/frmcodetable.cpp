@@ -1,5 +1,6 @@
 #include "frmcodetable.h"
 
+#include "core/dmcodetable.h"
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
 #include "datasetmodel.h"
@@ -19,13 +20,11 @@
 
 namespace varelo {
 
-TFrmCodeTable::TFrmCodeTable(TEnhDatabase* db, const QString& tableName, const QString& section, QWidget* parent)
-    : TFrmBasic(parent), m_db(db), m_section(section)
+TFrmCodeTable::TFrmCodeTable(std::unique_ptr<TDmCodeTable> dm, const QString& section, QWidget* parent)
+    : TFrmBasic(parent), m_db(dm->Database()), m_section(section), m_dm(Adopt(std::move(dm))), m_table(m_dm->Table())
 {
     setObjectName(section);
-    m_table = std::make_unique<TEnhTable>(db);
-    m_table->SetTableName(tableName);
-    m_source = new TEnhDataSource(m_table.get(), this);
+    m_source = new TEnhDataSource(m_table, this);
     m_source->AfterInsert += [this](TEnhDataSet*) { ShowDetails(edCode ? static_cast<QWidget*>(edCode) : edDescr); };
     m_source->AfterEdit += [this](TEnhDataSet*) { ShowDetails(edDescr ? static_cast<QWidget*>(edDescr) : edCode); };
 
@@ -57,16 +56,12 @@ TFrmCodeTable::TFrmCodeTable(TEnhDatabase* db, const QString& tableName, const Q
     resize(720, 420);
 
     auto refresh = [this] { UpdateActions(); };
-    connect(m_table.get(), &TEnhDataSet::stateChanged, this, refresh);
-    connect(m_table.get(), &TEnhDataSet::currentChanged, this, refresh);
-    connect(m_table.get(), &TEnhDataSet::rowsChanged, this, refresh);
+    connect(m_table, &TEnhDataSet::stateChanged, this, refresh);
+    connect(m_table, &TEnhDataSet::currentChanged, this, refresh);
+    connect(m_table, &TEnhDataSet::rowsChanged, this, refresh);
 }
 
-TFrmCodeTable::~TFrmCodeTable()
-{
-    // Closing the table on destruction must not reach the half-destroyed window.
-    disconnect(m_table.get(), nullptr, this, nullptr);
-}
+TEnhTable* TFrmCodeTable::Table() const { return m_table; }
 
 void TFrmCodeTable::SetListColumns(const QList<TGridColumn>& columns, int titleLines)
 {

@@ -12,6 +12,7 @@ class QFormLayout;
 namespace varelo {
 
 class TDBNavigator;
+class TDmCodeTable;
 class TEnhDBDateEdit;
 class TEnhDBEdit;
 class TEnhDBGrid;
@@ -28,17 +29,18 @@ struct TGridColumn;
 //   editing the description box. The code box is writable only while inserting.
 // - A double click or Enter on the list starts editing.
 // - An action added with AddRecordAction is enabled while the table has rows.
-// A subclass installs its rules on Table(), builds its columns and card, then
-// calls OpenTable().
+// The table and its rules belong to the window's module (TDmCodeTable, or a
+// module derived from it); a subclass builds its columns and card, then calls
+// OpenTable().
 class TFrmCodeTable : public TFrmBasic {
     Q_OBJECT
 public:
-    TFrmCodeTable(TEnhDatabase* db, const QString& tableName, const QString& section, QWidget* parent = nullptr);
-    ~TFrmCodeTable() override;
+    TFrmCodeTable(std::unique_ptr<TDmCodeTable> dm, const QString& section, QWidget* parent = nullptr);
 
     QString IniSection() const override { return m_section; }
 
-    TEnhTable* Table() const { return m_table.get(); }
+    TDmCodeTable* Dm() const { return m_dm; }
+    TEnhTable* Table() const;
     TEnhDataSource* Source() const { return m_source; }
     TEnhDatabase* Db() const { return m_db; }
 
@@ -80,7 +82,8 @@ private:
 
     TEnhDatabase* m_db;
     QString m_section;
-    std::unique_ptr<TEnhTable> m_table;
+    TDmCodeTable* m_dm;
+    TEnhTable* m_table;
     TEnhDataSource* m_source = nullptr;
     QFormLayout* m_card = nullptr;
     QList<QAction*> m_recordActions;

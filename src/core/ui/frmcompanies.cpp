@@ -3,6 +3,7 @@
 #include "prncompanies.h"
 
 #include "core/companies.h"
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "core/globaldata.h"
 #include "data/enhdatabase.h"
@@ -65,15 +66,14 @@ QIcon DeleteMovementsIcon()
 
 
 TFrmCompanies::TFrmCompanies(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_db(db), m_rules(std::make_unique<TCompanies>(db))
+    : TFrmBasic(parent), m_db(db),
+      m_dm(Adopt(std::make_unique<TDmCodeTableOf<TCompanies>>(db, QStringLiteral("COMPANIS"))))
 {
     setWindowTitle(QStringLiteral("Εταιρείες"));
     setObjectName(QStringLiteral("FrmCompanies"));
 
-    m_companies = std::make_unique<TEnhTable>(db);
-    m_companies->SetTableName(QStringLiteral("COMPANIS"));
-    m_rules->InstallOn(m_companies.get());
-    m_source = new TEnhDataSource(m_companies.get(), this);
+    m_companies = m_dm->Table();
+    m_source = new TEnhDataSource(m_companies, this);
     // A new company is entered, and a company changed, on the card.
     m_source->AfterInsert += [this](TEnhDataSet*) { ShowDetails(edCode); };
     m_source->AfterEdit += [this](TEnhDataSet*) { ShowDetails(edDescr); };
@@ -134,15 +134,13 @@ TFrmCompanies::TFrmCompanies(TEnhDatabase* db, QWidget* parent)
     MainLayout()->addWidget(pgcMain, 1);
     resize(600, 400);
 
-    connect(m_companies.get(), &TEnhDataSet::stateChanged, this, [this] { UpdateActions(); });
-    connect(m_companies.get(), &TEnhDataSet::currentChanged, this, [this] { UpdateActions(); });
-    connect(m_companies.get(), &TEnhDataSet::rowsChanged, this, [this] { UpdateActions(); });
+    connect(m_companies, &TEnhDataSet::stateChanged, this, [this] { UpdateActions(); });
+    connect(m_companies, &TEnhDataSet::currentChanged, this, [this] { UpdateActions(); });
+    connect(m_companies, &TEnhDataSet::rowsChanged, this, [this] { UpdateActions(); });
 
     m_companies->Locate(CodeField, {Global().CompanyCode});
     UpdateActions();
 }
-
-TFrmCompanies::~TFrmCompanies() = default;
 
 void TFrmCompanies::UpdateActions()
 {
@@ -190,7 +188,7 @@ void TFrmCompanies::PrintCompanies()
         [this] {
             m_companies->CheckBrowseMode();
             TPrnCompanies printout;
-            printout.SetData(TPrnCompanies::Rows(m_rules->List()));
+            printout.SetData(TPrnCompanies::Rows(m_dm->Rules().List()));
             ShowPreview(printout, this);
         },
         this);
@@ -203,7 +201,7 @@ void TFrmCompanies::DeleteMovements()
             if (m_companies->IsEmpty() || !AskYesNo(this, QStringLiteral("Διαγραφή Κινήσεων Εταιρίας;")))
                 return;
             TWaitCursor wait;
-            m_rules->DeleteMovements(SelectedCode(), [](const QString& step) {
+            m_dm->Rules().DeleteMovements(SelectedCode(), [](const QString& step) {
                 if (StatusLineHook())
                     StatusLineHook()(step);
             });
@@ -225,7 +223,7 @@ QVariant TFrmCompanies::GetMasterKey()
 
 int TFrmCompanies::GetImageIndex()
 {
-    return CanAttach() && m_rules->AttachmentCount(SelectedCode()) > 0 ? imgAttachmentFull : imgAttachment;
+    return CanAttach() && m_dm->Rules().AttachmentCount(SelectedCode()) > 0 ? imgAttachmentFull : imgAttachment;
 }
 
 bool TFrmCompanies::CanAttach()

@@ -11,6 +11,9 @@ class QLabel;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 class TCompanies;
 class TDBNavigator;
 class TEnhDBDateEdit;
@@ -29,7 +32,6 @@ class TFrmCompanies : public TFrmBasic, public IAttachmentOwner {
     Q_OBJECT
 public:
     explicit TFrmCompanies(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmCompanies() override;
 
     QString IniSection() const override { return QStringLiteral("FrmCompanies"); }
 
@@ -39,7 +41,7 @@ public:
     void PrintCompanies();
     void DeleteMovements();
 
-    TEnhTable* Companies() const { return m_companies.get(); }
+    TEnhTable* Companies() const { return m_companies; }
 
     TEnhPageCtrl* pgcMain = nullptr;
     QWidget* tsContents = nullptr;
@@ -69,8 +71,8 @@ private:
     int SelectedCode();
 
     TEnhDatabase* m_db;
-    std::unique_ptr<TCompanies> m_rules;
-    std::unique_ptr<TEnhTable> m_companies;
+    TDmCodeTableOf<TCompanies>* m_dm;
+    TEnhTable* m_companies = nullptr;
     TEnhDataSource* m_source = nullptr;
 };
 

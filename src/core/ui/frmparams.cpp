@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/dmmain.h"
+#include "core/dmparams.h"
 #include "core/globaldata.h"
 #include "core/parameters.h"
 #include "data/enhdatabase.h"
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace varelo {
 
@@ -34,11 +34,6 @@ QPointer<TFrmParams> FrmParams;
 const QString CompanyField = QStringLiteral("COMPANY_CD");
 const QString CodeField = QStringLiteral("CD");
 const QString ValueField = QStringLiteral("PrmVal");
-
-bool IsColourRow(const QVariant& company, const QVariant& cd)
-{
-    return company.toInt() == Param::ReportLineColour && cd.toString().trimmed() == Param::AppCode;
-}
 
 // The application grid paints the value of the colour row in the colour
 // itself, with the number on it in black or white, whichever reads better.
@@ -57,7 +52,7 @@ protected:
         const TEnhDataSet* ds = field->DataSet();
         const int company = ds->FieldByName(CompanyField)->Index();
         const int cd = ds->FieldByName(CodeField)->Index();
-        if (row.size() <= std::max(company, cd) || !IsColourRow(row[company], row[cd]))
+        if (row.size() <= std::max(company, cd) || !TDmParams::IsColourRow(row[company], row[cd]))
             return;
         const QColor colour(ColourFromStored(row[field->Index()].toString(), qRgb(0, 0, 0)));
         option.backgroundBrush = colour;
@@ -83,7 +78,8 @@ std::function<std::optional<QRgb>(QRgb, QWidget*)>& TFrmParams::ColourDialogRunn
     return runner;
 }
 
-TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent) : TFrmBasic(parent), m_db(db)
+TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent)
+    : TFrmBasic(parent), m_db(db), m_dm(Adopt(std::make_unique<TDmParams>(db)))
 {
     setWindowTitle(QStringLiteral("Παράμετροι"));
     setObjectName(QStringLiteral("FrmParams"));
@@ -97,38 +93,16 @@ TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent) : TFrmBasic(parent), m
         },
         this);
 
-    m_application = std::make_unique<TEnhTable>(db);
-    m_application->SetTableName(QStringLiteral("PRMS"));
-    m_company = std::make_unique<TEnhTable>(db);
-    m_company->SetTableName(QStringLiteral("PRMS"));
-    SetUpTable(m_application.get());
-    SetUpTable(m_company.get());
-    // A change of the colour row is the report line colour from now on.
-    m_application->AfterPost += [this](TEnhDataSet* ds) {
-        if (IsColourRow(ds->FieldByName(CompanyField)->Value(), ds->FieldByName(CodeField)->Value())) {
-            Global().ReportLineColour = ColourFromStored(ds->FieldByName(ValueField)->AsString(), qRgb(0, 0, 0));
+    m_application = m_dm->ApplicationParams();
+    m_company = m_dm->CompanyParams();
+    // The button shows the colour in force once the colour row is saved.
+    Hooks() << m_application->AfterPost.Add([this](TEnhDataSet* ds) {
+        if (TDmParams::IsColourRow(ds->FieldByName(CompanyField)->Value(), ds->FieldByName(CodeField)->Value()))
             ShowColourOnAction();
-        }
-    };
-    RunGuarded(
-        [this] {
-            m_application->Open();
-            m_application->SetRange({std::numeric_limits<int>::min()}, {-1});
-            m_company->Open();
-            m_company->SetRange({Global().CompanyCode}, {Global().CompanyCode});
-            for (TEnhTable* t : {m_application.get(), m_company.get()}) {
-                t->FieldByName(QStringLiteral("Dscr"))->SetReadOnly(true);
-                t->FieldByName(ValueField)->OnValidate = [this](TField* f, const QVariant& value) {
-                    const TEnhDataSet* ds = f->DataSet();
-                    RequireParametersSupervisor(m_db);
-                    CheckParameterValue(m_db, ds->FieldByName(CompanyField)->AsInteger(),
-                                        ds->FieldByName(CodeField)->AsString(), value.toString());
-                };
-            }
-        },
-        this);
-    m_applicationSource = new TEnhDataSource(m_application.get(), this);
-    m_companySource = new TEnhDataSource(m_company.get(), this);
+    });
+    RunGuarded([this] { m_dm->Open(Global().CompanyCode); }, this);
+    m_applicationSource = new TEnhDataSource(m_application, this);
+    m_companySource = new TEnhDataSource(m_company, this);
 
     const QList<TGridColumn> columns = {{QStringLiteral("Dscr"), QStringLiteral("Περιγραφή"), 46, true},
                                         {ValueField, QStringLiteral("Τιμή"), 16, !m_mayChange}};
@@ -179,20 +153,10 @@ TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent) : TFrmBasic(parent), m
     resize(620, 300);
 }
 
-TFrmParams::~TFrmParams() = default;
-
-void TFrmParams::SetUpTable(TEnhTable* table)
-{
-    // Rows belong to the program: neither added nor removed from here.
-    table->BeforeInsert += [](TEnhDataSet*) { Abort(); };
-    table->BeforeDelete += [](TEnhDataSet*) { Abort(); };
-    table->BeforeEdit += [this](TEnhDataSet*) { RequireParametersSupervisor(m_db); };
-}
-
 bool TFrmParams::OnColourRow() const
 {
     return m_application->Active() && !m_application->IsEmpty() &&
-           IsColourRow(m_application->FieldByName(CompanyField)->Value(), m_application->FieldByName(CodeField)->Value());
+           TDmParams::IsColourRow(m_application->FieldByName(CompanyField)->Value(), m_application->FieldByName(CodeField)->Value());
 }
 
 void TFrmParams::ShowColourOnAction()
@@ -212,7 +176,7 @@ void TFrmParams::ChooseColour()
     RunGuarded(
         [this] {
             RequireParametersSupervisor(m_db);
-            TEnhTable* t = m_application.get();
+            TEnhTable* t = m_application;
             t->CheckBrowseMode();
             if (!t->Locate(QStringLiteral("COMPANY_CD;CD"), {Param::ReportLineColour, Param::AppCode}))
                 throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));

@@ -16,6 +16,7 @@ class TEnhDBGrid;
 class TEnhDataSource;
 class TEnhDatabase;
 class TEnhPageCtrl;
+class TDmParams;
 class TEnhTable;
 
 // "Παράμετροι": the application-wide parameters and those of the current
@@ -26,7 +27,6 @@ class TFrmParams : public TFrmBasic {
     Q_OBJECT
 public:
     explicit TFrmParams(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmParams() override;
 
     QString IniSection() const override { return QStringLiteral("FrmParams"); }
 
@@ -43,8 +43,8 @@ public:
     TEnhDBGrid* grdCompany = nullptr;
     TDBNavigator* navigator = nullptr;
     QAction* actColour = nullptr;
-    TEnhTable* ApplicationParams() const { return m_application.get(); }
-    TEnhTable* CompanyParams() const { return m_company.get(); }
+    TEnhTable* ApplicationParams() const { return m_application; }
+    TEnhTable* CompanyParams() const { return m_company; }
     TEnhDataSource* ApplicationSource() const { return m_applicationSource; }
     TEnhDataSource* CompanySource() const { return m_companySource; }
 
@@ -56,12 +56,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetUpTable(TEnhTable* table);
     bool OnColourRow() const;
     void ShowColourOnAction();
 
     TEnhDatabase* m_db;
-    std::unique_ptr<TEnhTable> m_application, m_company;
+    TDmParams* m_dm;
+    TEnhTable* m_application = nullptr;
+    TEnhTable* m_company = nullptr;
     TEnhDataSource* m_applicationSource = nullptr;
     TEnhDataSource* m_companySource = nullptr;
     bool m_mayChange = false;

@@ -1,5 +1,6 @@
 #include "frmselectcompany.h"
 
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "core/globaldata.h"
 #include "core/parameters.h"
@@ -33,9 +34,9 @@ TFrmSelectCompany::TFrmSelectCompany(TEnhDatabase* db, std::function<int()> open
     setObjectName(QStringLiteral("FrmSelectCompany"));
     setModal(true);
 
-    m_companies = std::make_unique<TEnhTable>(db);
-    m_companies->SetTableName(QStringLiteral("COMPANIS"));
-    m_source = new TEnhDataSource(m_companies.get(), this);
+    m_dm = std::make_unique<TDmCodeTable>(db, QStringLiteral("COMPANIS"));
+    m_companies = m_dm->Table();
+    m_source = new TEnhDataSource(m_companies, this);
     RunGuarded([this] { m_companies->Open(); }, this);
 
     tlbSelect = new QToolBar(this);
@@ -66,7 +67,7 @@ TFrmSelectCompany::TFrmSelectCompany(TEnhDatabase* db, std::function<int()> open
 
     if (m_companies->Active())
         m_companies->Locate(QStringLiteral("CD"), {Global().CompanyCode});
-    connect(m_companies.get(), &TEnhDataSet::currentChanged, this, [this] { UpdateActions(); });
+    connect(m_companies, &TEnhDataSet::currentChanged, this, [this] { UpdateActions(); });
     UpdateActions();
 }
 

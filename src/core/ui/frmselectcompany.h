@@ -14,6 +14,7 @@ namespace varelo {
 class TEnhDBGrid;
 class TEnhDataSource;
 class TEnhDatabase;
+class TDmCodeTable;
 class TEnhTable;
 
 // Writes the company panel of the main window; the main window sets it when it
@@ -37,7 +38,7 @@ public:
     QToolBar* tlbSelect = nullptr;
     QAction* actSelect = nullptr;
     TEnhDBGrid* grdCompanies = nullptr;
-    TEnhTable* Companies() const { return m_companies.get(); }
+    TEnhTable* Companies() const { return m_companies; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +47,8 @@ protected:
 private:
     TEnhDatabase* m_db;
     std::function<int()> m_openChildWindows;
-    std::unique_ptr<TEnhTable> m_companies;
+    std::unique_ptr<TDmCodeTable> m_dm;
+    TEnhTable* m_companies = nullptr;
     TEnhDataSource* m_source = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "frmusers.h"
 
 #include "core/dmmain.h"
+#include "core/dmusers.h"
 #include "core/globaldata.h"
 #include "core/users.h"
 #include "data/enhdatabase.h"
@@ -47,7 +48,7 @@ std::function<bool(TEnhTable*, bool, QWidget*)>& TFrmUsers::UserDialogRunner()
 }
 
 TFrmUsers::TFrmUsers(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_db(db), m_rules(std::make_unique<TUsers>(db))
+    : TFrmBasic(parent), m_db(db), m_dm(Adopt(std::make_unique<TDmUsers>(db)))
 {
     setWindowTitle(QStringLiteral("Χρήστες εφαρμογής"));
     setObjectName(QStringLiteral("FrmUsers"));
@@ -58,64 +59,24 @@ TFrmUsers::TFrmUsers(TEnhDatabase* db, QWidget* parent)
     lblUser->setFont(bold);
 
     // Users by login name; rights of the selected user below.
-    m_users = std::make_unique<TEnhTable>(db);
-    m_users->SetTableName(QStringLiteral("FUSERS"));
-    m_users->SetIndexName(QStringLiteral("IUsrLogName"));
-    m_rights = std::make_unique<TEnhTable>(db);
-    m_rights->SetTableName(QStringLiteral("FRIGHTS"));
-    m_rights->AddCalcField(RightNameField, TFieldType::String);
-    m_rights->OnCalcFields += [](TEnhDataSet* ds) {
-        ds->FieldByName(RightNameField)->SetValue(RightName(ds->FieldByName(QStringLiteral("RegId"))->AsInteger()));
-    };
-    m_usersSource = new TEnhDataSource(m_users.get(), this);
-    m_rightsSource = new TEnhDataSource(m_rights.get(), this);
+    m_users = m_dm->Users();
+    m_rights = m_dm->Rights();
+    m_usersSource = new TEnhDataSource(m_users, this);
+    m_rightsSource = new TEnhDataSource(m_rights, this);
 
     // The grid never inserts, changes or deletes users itself: the dialog does.
-    m_users->BeforeInsert += [this](TEnhDataSet*) {
+    Hooks() << m_users->BeforeInsert.Add([this](TEnhDataSet*) {
         QMetaObject::invokeMethod(this, [this] { InsertUser(); }, Qt::QueuedConnection);
         Abort();
-    };
-    m_users->BeforeEdit += [this](TEnhDataSet*) {
+    });
+    Hooks() << m_users->BeforeEdit.Add([this](TEnhDataSet*) {
         QMetaObject::invokeMethod(this, [this] { EditUser(); }, Qt::QueuedConnection);
         Abort();
-    };
-    m_users->BeforeDelete += [this](TEnhDataSet*) {
+    });
+    Hooks() << m_users->BeforeDelete.Add([this](TEnhDataSet*) {
         QMetaObject::invokeMethod(this, [this] { DeleteUser(); }, Qt::QueuedConnection);
         Abort();
-    };
-    // Rights: supervisors only, and never a row without its task.
-    auto supervisorsOnly = [this](TEnhDataSet* ds) {
-        try {
-            m_rules->CheckMayChangeRights();
-        } catch (...) {
-            if (ds->IsEditing())
-                ds->Cancel();
-            throw;
-        }
-    };
-    m_rights->BeforeInsert += supervisorsOnly;
-    m_rights->BeforeEdit += supervisorsOnly;
-    m_rights->BeforeDelete += supervisorsOnly;
-    m_rights->OnNewRecord += [this](TEnhDataSet* ds) {
-        ds->FieldByName(QStringLiteral("UsrId"))->SetValue(m_users->FieldByName(QStringLiteral("UsrId"))->Value());
-    };
-    m_rights->BeforePost += [](TEnhDataSet* ds) {
-        if (ds->FieldByName(QStringLiteral("RegId"))->IsNull())
-            throw VareloError(QStringLiteral("Δεν έχει οριστεί εργασία"));
-    };
-
-    m_users->Open();
-    m_rights->Open();
-    m_rights->FieldByName(RightNameField)->OnChange = [this](TField* f) {
-        // The name picked becomes its code; a name not in the list clears it.
-        const int code = RightCode(f->AsString());
-        TField* reg = m_rights->FieldByName(QStringLiteral("RegId"));
-        if (code == 0)
-            reg->Clear();
-        else
-            reg->SetValue(code);
-    };
-    m_rights->SetMasterSource(m_users.get(), QStringLiteral("UsrId"));
+    });
 
     grdUsers = new TEnhDBGrid(this);
     grdUsers->setObjectName(QStringLiteral("grdUsers"));
@@ -161,29 +122,23 @@ TFrmUsers::TFrmUsers(TEnhDatabase* db, QWidget* parent)
 
     // Without the current user nothing here can be decided.
     TUserRow me;
-    if (!m_rules->FindUser(Global().UserId, &me)) {
+    if (!m_dm->Rules().FindUser(Global().UserId, &me)) {
         ShowError(this, QStringLiteral("Δεν βρέθηκε ο τρέχων χρήστης της εφαρμογής"));
         return;
     }
     if (me.supervisor) {
         // A supervisor's own row stays held while the window is open.
-        m_self = std::make_unique<TEnhTable>(db);
-        m_self->SetTableName(QStringLiteral("FUSERS"));
-        m_self->Open();
-        if (m_self->FindKey({me.id}))
-            m_self->Edit();
+        m_dm->HoldSelf(me.id);
     }
     ShowCurrentUser();
     m_users->Locate(QStringLiteral("UsrId"), {me.id});
     m_ready = true;
 }
 
-TFrmUsers::~TFrmUsers() = default;
-
 void TFrmUsers::ShowCurrentUser()
 {
     TUserRow me;
-    if (m_rules->FindUser(Global().UserId, &me))
+    if (m_dm->Rules().FindUser(Global().UserId, &me))
         lblUser->setText(QStringLiteral("Χρήστης εφαρμογής : %1 - %2").arg(me.login, me.name));
 }
 
@@ -198,7 +153,7 @@ void TFrmUsers::InsertUser()
 {
     RunGuarded(
         [this] {
-            m_rules->CheckMayInsertUser();
+            m_dm->Rules().CheckMayInsertUser();
             TEnhTable view(m_db);
             view.SetTableName(QStringLiteral("FUSERS"));
             view.Open();
@@ -219,12 +174,13 @@ void TFrmUsers::EditUser()
             if (m_users->IsEmpty())
                 return;
             const int id = m_users->FieldByName(QStringLiteral("UsrId"))->AsInteger();
-            const bool box = m_rules->CheckMayEditUser(id);
-            if (m_self && id == Global().UserId) {
+            const bool box = m_dm->Rules().CheckMayEditUser(id);
+            if (m_dm->HoldsSelf() && id == Global().UserId) {
                 // A supervisor edits himself through the row already held.
-                UserDialogRunner()(m_self.get(), false, this);
-                if (!m_self->IsEditing())
-                    m_self->Edit();
+                TEnhTable* self = m_dm->Self();
+                UserDialogRunner()(self, false, this);
+                if (!self->IsEditing())
+                    self->Edit();
                 AfterUserSaved(id);
                 return;
             }
@@ -249,7 +205,7 @@ void TFrmUsers::DeleteUser()
             if (m_users->IsEmpty())
                 return;
             const int id = m_users->FieldByName(QStringLiteral("UsrId"))->AsInteger();
-            m_rules->DeleteUser(id);
+            m_dm->Rules().DeleteUser(id);
             m_users->Refresh();
             m_rights->Refresh();
         },
@@ -258,9 +214,7 @@ void TFrmUsers::DeleteUser()
 
 void TFrmUsers::WindowClosing()
 {
-    if (m_self && m_self->IsEditing())
-        m_self->Cancel();
-    m_self.reset();
+    m_dm->ReleaseSelf();
     TFrmBasic::WindowClosing();
 }
 

@@ -12,6 +12,7 @@ class QLineEdit;
 namespace varelo {
 
 class TDBNavigator;
+class TDmUsers;
 class TEnhDBEdit;
 class TEnhDBGrid;
 class TEnhDataSource;
@@ -26,7 +27,6 @@ class TFrmUsers : public TFrmBasic {
     Q_OBJECT
 public:
     explicit TFrmUsers(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmUsers() override;
 
     QString IniSection() const override { return QStringLiteral("FrmUsers"); }
 
@@ -43,8 +43,8 @@ public:
     TEnhDBGrid* grdUsers = nullptr;
     TEnhDBGrid* grdRights = nullptr;
     TDBNavigator* navigator = nullptr;
-    TEnhTable* Users() const { return m_users.get(); }
-    TEnhTable* Rights() const { return m_rights.get(); }
+    TEnhTable* Users() const { return m_users; }
+    TEnhTable* Rights() const { return m_rights; }
 
     // Runs the user dialog on a view of the users table; replaceable in tests.
     static std::function<bool(TEnhTable* view, bool supervisorBox, QWidget* parent)>& UserDialogRunner();
@@ -58,8 +58,9 @@ private:
     void AfterUserSaved(int id);
 
     TEnhDatabase* m_db;
-    std::unique_ptr<TUsers> m_rules;
-    std::unique_ptr<TEnhTable> m_users, m_rights, m_self;
+    TDmUsers* m_dm;
+    TEnhTable* m_users = nullptr;
+    TEnhTable* m_rights = nullptr;
     TEnhDataSource* m_usersSource = nullptr;
     TEnhDataSource* m_rightsSource = nullptr;
     bool m_ready = false;

@@ -7,6 +7,7 @@
 #include "masters/bankdirectory.h"
 #include "masters/banknames.h"
 #include "masters/banks.h"
+#include "masters/dmbanks.h"
 #include "masters/prnbanks.h"
 #include "reports/engine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
@@ -45,11 +46,10 @@ bool IsInside(const QWidget* widget, const QWidget* container)
 } // namespace
 
 TFrmBanks::TFrmBanks(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("BANKS"), QStringLiteral("FrmBanks"), parent),
-      m_rules(std::make_unique<TBanks>(db)), m_directoryRules(std::make_unique<TBankDirectory>(db))
+    : TFrmCodeTable(std::make_unique<TDmBanks>(db), QStringLiteral("FrmBanks"), parent),
+      m_dmBanks(static_cast<TDmBanks*>(Dm()))
 {
     setWindowTitle(QStringLiteral("Τράπεζες"));
-    m_rules->InstallOn(Table());
     SetListCaption(QStringLiteral("Κατάλογος"));
     actPrint = AddAction(ImgPrint(), QStringLiteral("Κατάσταση Λογαριασμών Τραπεζών"), [this] { PrintBanks(); },
                          "actPrint");
@@ -70,9 +70,7 @@ TFrmBanks::TFrmBanks(TEnhDatabase* db, QWidget* parent)
     };
 
     // The directory the "..." grid shows; opened when first needed.
-    m_directory = std::make_unique<TEnhTable>(db);
-    m_directory->SetTableName(QStringLiteral("BanksGR"));
-    m_directorySource = new TEnhDataSource(m_directory.get(), this);
+    m_directorySource = new TEnhDataSource(Directory(), this);
 
     BuildAccounts();
     connect(Table(), &TEnhDataSet::fieldChanged, this, [this](TField* f) {
@@ -82,25 +80,19 @@ TFrmBanks::TFrmBanks(TEnhDatabase* db, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
     resize(760, 560);
     OpenTable();
-    m_accounts->Open();
+    Accounts()->Open();
 }
 
 TFrmBanks::~TFrmBanks()
 {
-    // Controls and the data sources go before the tables they show.
+    // The application's focus signal is not the window's own: cut it before
+    // the window comes apart.
     disconnect(qApp, nullptr, this, nullptr);
-    for (QObject* table : std::initializer_list<QObject*>{m_accounts.get(), m_directory.get()})
-        disconnect(table, nullptr, this, nullptr);
-    delete grdAccounts;
-    grdAccounts = nullptr;
-    delete grdDirectory;
-    grdDirectory = nullptr;
-    delete m_accountSource;
-    m_accountSource = nullptr;
-    delete m_directorySource;
-    m_directorySource = nullptr;
-    m_accounts.reset();
 }
+
+TEnhTable* TFrmBanks::Accounts() const { return m_dmBanks->Accounts(); }
+
+TEnhTable* TFrmBanks::Directory() const { return m_dmBanks->Directory(); }
 
 void TFrmBanks::BuildCard()
 {
@@ -157,11 +149,7 @@ void TFrmBanks::BuildCard()
 
 void TFrmBanks::BuildAccounts()
 {
-    m_accounts = std::make_unique<TEnhTable>(Db());
-    m_accounts->SetTableName(QStringLiteral("BANKS1"));
-    m_rules->InstallOnAccounts(m_accounts.get(), Table());
-    m_accounts->SetMasterSource(Table(), QStringLiteral("CD"));
-    m_accountSource = new TEnhDataSource(m_accounts.get(), this);
+    m_accountSource = new TEnhDataSource(Accounts(), this);
     // Accounts are entered under a saved bank: a bank being typed is saved
     // first (one left untouched is dropped).
     auto saveBank = [this](TEnhDataSet*) { Table()->CheckBrowseMode(); };
@@ -201,7 +189,7 @@ void TFrmBanks::ShowBranch()
     const bool hasBank = banks->Active() && (banks->IsEditing() || !banks->IsEmpty());
     const QString hebic = hasBank ? banks->FieldByName(QStringLiteral("HEBIC"))->AsString().trimmed() : QString();
     TBankBranch branch;
-    const bool known = !hebic.isEmpty() && m_directoryRules->Find(hebic, &branch);
+    const bool known = !hebic.isEmpty() && m_dmBanks->DirectoryRules().Find(hebic, &branch);
     edDirBank->setText(known ? branch.bankName : QString());
     edDirBranch->setText(known ? branch.branch : QString());
     // The directory's names are shown only for a bank that has a branch code.
@@ -228,13 +216,13 @@ void TFrmBanks::ShowDirectory()
         [this] {
             if (!Table()->IsEditing() && Table()->IsEmpty())
                 return;
-            if (!m_directory->Active()) {
-                m_directory->Open();
+            if (!Directory()->Active()) {
+                Directory()->Open();
                 grdDirectory->SetDataSource(m_directorySource);
             }
             const QString hebic = Table()->FieldByName(QStringLiteral("HEBIC"))->AsString().trimmed();
             if (!hebic.isEmpty())
-                m_directory->Locate(QStringLiteral("Bank_HEBIC"), {hebic});
+                Directory()->Locate(QStringLiteral("Bank_HEBIC"), {hebic});
             pgcMain->SetActivePage(tsDetails);
             grdDirectory->show();
             grdDirectory->setFocus();
@@ -246,9 +234,9 @@ void TFrmBanks::PickBranch()
 {
     RunGuarded(
         [this] {
-            if (!m_directory->Active() || m_directory->IsEmpty())
+            if (!Directory()->Active() || Directory()->IsEmpty())
                 return;
-            const QString hebic = m_directory->FieldByName(QStringLiteral("Bank_HEBIC"))->AsString();
+            const QString hebic = Directory()->FieldByName(QStringLiteral("Bank_HEBIC"))->AsString();
             grdDirectory->hide();
             TBanks::SetBranch(Table(), hebic);
         },
@@ -259,10 +247,10 @@ void TFrmBanks::PrintBanks()
 {
     RunGuarded(
         [this] {
-            m_accounts->CheckBrowseMode();
+            Accounts()->CheckBrowseMode();
             Table()->CheckBrowseMode();
             TPrnBanks printout;
-            printout.SetData(TPrnBanks::Rows(m_rules->List()));
+            printout.SetData(TPrnBanks::Rows(m_dmBanks->Rules().List()));
             ShowPreview(printout, this);
         },
         this);

@@ -13,6 +13,7 @@ namespace varelo {
 
 class TBankDirectory;
 class TBanks;
+class TDmBanks;
 class TEnhDBComboBox;
 
 // "Τράπεζες": the user's banks on top (a list, "Κατάλογος", and a card,
@@ -25,8 +26,8 @@ public:
     ~TFrmBanks() override;
 
     TEnhTable* Banks() const { return Table(); }
-    TEnhTable* Accounts() const { return m_accounts.get(); }
-    TEnhTable* Directory() const { return m_directory.get(); }
+    TEnhTable* Accounts() const;
+    TEnhTable* Directory() const;
     TEnhDataSource* AccountSource() const { return m_accountSource; }
 
     // "...": shows the directory grid on the current branch.
@@ -55,10 +56,7 @@ private:
     void FocusChanged(QWidget* now);
     void ShowBranch();
 
-    std::unique_ptr<TBanks> m_rules;
-    std::unique_ptr<TBankDirectory> m_directoryRules;
-    std::unique_ptr<TEnhTable> m_accounts;
-    std::unique_ptr<TEnhTable> m_directory;
+    TDmBanks* m_dmBanks;
     TEnhDataSource* m_accountSource = nullptr;
     TEnhDataSource* m_directorySource = nullptr;
 };

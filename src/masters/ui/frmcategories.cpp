@@ -1,5 +1,6 @@
 #include "frmcategories.h"
 
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
@@ -26,11 +27,10 @@ QPointer<TFrmCategories> FrmCategories;
 } // namespace
 
 TFrmCategories::TFrmCategories(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("PRSCAT"), QStringLiteral("FrmCategories"), parent),
-      m_rules(std::make_unique<TCategories>(db))
+    : TFrmCodeTable(std::make_unique<TDmCodeTableOf<TCategories>>(db, QStringLiteral("PRSCAT")), QStringLiteral("FrmCategories"), parent)
 {
+    m_module = static_cast<TDmCodeTableOf<TCategories>*>(Dm());
     setWindowTitle(QStringLiteral("ΚΑΡΤΕΛΛΕΣ:  Κατηγορίες"));
-    m_rules->InstallOn(Table());
     SetListCaption(QStringLiteral("Περεχόμενα"));
     actPrint = AddRecordAction(ImgPrint(), QStringLiteral("Εκτύπωση κατηγοριών"), [this] { PrintCategories(); }, "actPrint");
 
@@ -62,8 +62,6 @@ TFrmCategories::TFrmCategories(TEnhDatabase* db, QWidget* parent)
     OpenTable();
 }
 
-TFrmCategories::~TFrmCategories() = default;
-
 void TFrmCategories::UpdateActions()
 {
     TFrmCodeTable::UpdateActions();
@@ -80,7 +78,7 @@ void TFrmCategories::PrintCategories()
         [this] {
             Table()->CheckBrowseMode();
             TPrnCategories printout;
-            printout.SetData(TPrnCategories::Rows(m_rules->List()));
+            printout.SetData(TPrnCategories::Rows(m_module->Rules().List()));
             ShowPreview(printout, this);
         },
         this);

@@ -8,6 +8,9 @@ class QAction;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 class TCategories;
 class TEnhDBCheckBox;
 
@@ -17,7 +20,6 @@ class TFrmCategories : public TFrmCodeTable {
     Q_OBJECT
 public:
     explicit TFrmCategories(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmCategories() override;
 
     void EditCategory() { EditCurrent(); }
     void PrintCategories();
@@ -35,7 +37,7 @@ protected:
 
 private:
 
-    std::unique_ptr<TCategories> m_rules;
+    TDmCodeTableOf<TCategories>* m_module = nullptr;
 };
 
 // Opens the categories window (one at a time); the menu item "Κατηγορίες".

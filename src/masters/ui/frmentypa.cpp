@@ -1,5 +1,6 @@
 #include "frmentypa.h"
 
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -27,10 +28,9 @@ QPointer<TFrmEntypa> FrmEntypa;
 } // namespace
 
 TFrmEntypa::TFrmEntypa(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("K_ENTYP"), QStringLiteral("FrmEntypa"), parent)
+    : TFrmCodeTable(std::make_unique<TDmCodeTableOf<TFormCodes>>(db, QStringLiteral("K_ENTYP")), QStringLiteral("FrmEntypa"), parent)
 {
     setWindowTitle(QStringLiteral("Κωδικοί Εντύπων"));
-    TFormCodes(db).InstallOn(Table());
 
     auto* sorts = new QActionGroup(this);
     auto addSort = [&](const QString& text, TOrder order, const char* name) {

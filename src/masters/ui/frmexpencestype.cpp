@@ -20,7 +20,7 @@ QPointer<TFrmExpencesType> FrmExpencesType;
 } // namespace
 
 TFrmExpencesType::TFrmExpencesType(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_dm(std::make_unique<TDmExpencesType>(db))
+    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmExpencesType>(db)))
 {
     setWindowTitle(QStringLiteral("Τύποι Δαπανών"));
     setObjectName(QStringLiteral("FrmExpencesType"));
@@ -39,15 +39,6 @@ TFrmExpencesType::TFrmExpencesType(TEnhDatabase* db, QWidget* parent)
     grdTypes->SetDataSource(m_source);
     MainLayout()->addWidget(grdTypes, 1);
     resize(520, 380);
-}
-
-TFrmExpencesType::~TFrmExpencesType()
-{
-    // The grid and the navigator let go of the source before the table goes.
-    delete grdTypes;
-    grdTypes = nullptr;
-    delete m_source;
-    m_source = nullptr;
 }
 
 TEnhTable* TFrmExpencesType::ExpencesType() const { return m_dm->ExpencesType(); }

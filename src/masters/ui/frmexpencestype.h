@@ -2,8 +2,6 @@
 
 #include "ui/frmbasic.h"
 
-#include <memory>
-
 namespace varelo {
 
 class TDBNavigator;
@@ -19,18 +17,17 @@ class TFrmExpencesType : public TFrmBasic {
     Q_OBJECT
 public:
     explicit TFrmExpencesType(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmExpencesType() override;
 
     QString IniSection() const override { return QStringLiteral("FrmExpencesType"); }
 
-    TDmExpencesType* Dm() const { return m_dm.get(); }
+    TDmExpencesType* Dm() const { return m_dm; }
     TEnhTable* ExpencesType() const;
 
     TEnhDBGrid* grdTypes = nullptr;
     TDBNavigator* navigator = nullptr;
 
 private:
-    std::unique_ptr<TDmExpencesType> m_dm;
+    TDmExpencesType* m_dm;
     TEnhDataSource* m_source = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "frmgrbanks.h"
 
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "data/enhtable.h"
 #include "masters/bankdirectory.h"
@@ -31,11 +32,10 @@ QPointer<TFrmGRBanks> FrmGRBanks;
 } // namespace
 
 TFrmGRBanks::TFrmGRBanks(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("BanksGR"), QStringLiteral("FrmGRBanks"), parent),
-      m_rules(std::make_unique<TBankDirectory>(db))
+    : TFrmCodeTable(std::make_unique<TDmCodeTableOf<TBankDirectory>>(db, QStringLiteral("BanksGR")), QStringLiteral("FrmGRBanks"), parent)
 {
+    m_module = static_cast<TDmCodeTableOf<TBankDirectory>*>(Dm());
     setWindowTitle(QStringLiteral("ΕΛΛΗΝΙΚΗ ΕΝΩΣΗ ΤΡΑΠΕΖΩΝ"));
-    m_rules->InstallOn(Table());
 
     // The bank box: choosing a bank moves to its first branch.
     tlbStd->addWidget(new QLabel(QStringLiteral(" Τράπεζα "), this));
@@ -67,8 +67,6 @@ TFrmGRBanks::TFrmGRBanks(TEnhDatabase* db, QWidget* parent)
     resize(860, 520);
     OpenTable();
 }
-
-TFrmGRBanks::~TFrmGRBanks() = default;
 
 void TFrmGRBanks::BuildImport()
 {
@@ -145,7 +143,7 @@ int TFrmGRBanks::ImportLoaded()
         [this, &written] {
             Table()->CheckBrowseMode();
             QList<TDirectoryLine> lines;
-            written = m_rules->ImportText(edFile->toPlainText(), &lines);
+            written = m_module->Rules().ImportText(edFile->toPlainText(), &lines);
             // The header line titles the columns; every other line is a row.
             grdPreview->setRowCount(lines.isEmpty() ? 0 : int(lines.size()) - 1);
             for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -12,6 +12,9 @@ class QTableWidget;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 class TBankDirectory;
 
 // "ΕΛΛΗΝΙΚΗ ΕΝΩΣΗ ΤΡΑΠΕΖΩΝ": the directory of the bank branches of Greece, a
@@ -22,7 +25,6 @@ class TFrmGRBanks : public TFrmCodeTable {
     Q_OBJECT
 public:
     explicit TFrmGRBanks(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmGRBanks() override;
 
     TEnhTable* Directory() const { return Table(); }
 
@@ -51,7 +53,7 @@ public:
 private:
     void BuildImport();
 
-    std::unique_ptr<TBankDirectory> m_rules;
+    TDmCodeTableOf<TBankDirectory>* m_module = nullptr;
 };
 
 // Opens the bank directory window (one at a time): menu "Ενωση Ελληνικών Τραπεζών".

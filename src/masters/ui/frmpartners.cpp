@@ -1,5 +1,6 @@
 #include "frmpartners.h"
 
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -25,11 +26,10 @@ QPointer<TFrmPartners> FrmPartners;
 } // namespace
 
 TFrmPartners::TFrmPartners(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("PARTNERS"), QStringLiteral("FrmPartners"), parent),
-      m_rules(std::make_unique<TPartners>(db))
+    : TFrmCodeTable(std::make_unique<TDmCodeTableOf<TPartners>>(db, QStringLiteral("PARTNERS")), QStringLiteral("FrmPartners"), parent)
 {
+    m_module = static_cast<TDmCodeTableOf<TPartners>*>(Dm());
     setWindowTitle(QStringLiteral("Συνεταίροι"));
-    m_rules->InstallOn(Table());
     actPrint = AddAction(ImgPrint(), QStringLiteral("Εκτύπωση Συνεταίρων"), [this] { PrintPartners(); }, "actPrint");
     actCheckAfm = AddRecordAction(QIcon(), QStringLiteral("Ελεγχος Α.Φ.Μ."), [this] { CheckTaxNumber(); },
                                   "actCheckAfm");
@@ -49,8 +49,6 @@ TFrmPartners::TFrmPartners(TEnhDatabase* db, QWidget* parent)
     AddDateEdit(QStringLiteral("Ημερομηνία Εισαγωγής"));
     OpenTable();
 }
-
-TFrmPartners::~TFrmPartners() = default;
 
 void TFrmPartners::CheckTaxNumber()
 {
@@ -72,7 +70,7 @@ void TFrmPartners::PrintPartners()
         [this] {
             Table()->CheckBrowseMode();
             TPrnPartners printout;
-            printout.SetData(TPrnPartners::Rows(m_rules->List()));
+            printout.SetData(TPrnPartners::Rows(m_module->Rules().List()));
             ShowPreview(printout, this);
         },
         this);
@@ -98,7 +96,7 @@ QVariant TFrmPartners::GetMasterKey()
 
 int TFrmPartners::GetImageIndex()
 {
-    return CanAttach() && m_rules->AttachmentCount(Table()->FieldByName(QStringLiteral("Company_Cd"))->AsInteger(),
+    return CanAttach() && m_module->Rules().AttachmentCount(Table()->FieldByName(QStringLiteral("Company_Cd"))->AsInteger(),
                                                    Table()->FieldByName(QStringLiteral("CD"))->AsString()) > 0
                ? imgAttachmentFull
                : imgAttachment;

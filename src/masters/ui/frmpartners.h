@@ -9,6 +9,9 @@ class QAction;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 class TPartners;
 
 // "Συνεταίροι": the partners, a list and a card of the same table; the rules
@@ -17,7 +20,6 @@ class TFrmPartners : public TFrmCodeTable, public IAttachmentOwner {
     Q_OBJECT
 public:
     explicit TFrmPartners(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmPartners() override;
 
     TEnhTable* Partners() const { return Table(); }
 
@@ -41,7 +43,7 @@ public:
     bool CanAttach() override;
 
 private:
-    std::unique_ptr<TPartners> m_rules;
+    TDmCodeTableOf<TPartners>* m_module = nullptr;
 };
 
 // Opens the partners window (one at a time): menu "ΣυνΕταίροι".

@@ -1,5 +1,6 @@
 #include "frmpayway.h"
 
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "data/enhtable.h"
 #include "masters/codetables.h"
@@ -22,10 +23,9 @@ QPointer<TFrmPayWay> FrmPayWay;
 } // namespace
 
 TFrmPayWay::TFrmPayWay(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("PAYWAY"), QStringLiteral("FrmPayWay"), parent)
+    : TFrmCodeTable(std::make_unique<TDmCodeTableOf<TPayWays>>(db, QStringLiteral("PAYWAY")), QStringLiteral("FrmPayWay"), parent)
 {
     setWindowTitle(QStringLiteral("Τρόποι Συναλλαγής"));
-    TPayWays(db).InstallOn(Table());
     actPrint = AddRecordAction(ImgPrint(), QStringLiteral("Εκτύπωση Τρόπων Συναλλαγής"), [this] { PrintPayWays(); },
                                "actPrint");
     SetListColumns({{QStringLiteral("Cd"), QStringLiteral("Κωδικός"), 6},

@@ -5,6 +5,7 @@
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
 #include "data/greekfold.h"
+#include "masters/dmpersons.h"
 #include "masters/persons.h"
 #include "masters/ui/frmprnpersons.h"
 #include "masters/ui/frmselectdoy.h"
@@ -98,26 +99,17 @@ TEnhDBComboBox* BoundChoice(QWidget* parent, TEnhDataSource* source, const QStri
 } // namespace
 
 TFrmPersons::TFrmPersons(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_db(db), m_rules(std::make_unique<TPersons>(db))
+    : TFrmBasic(parent), m_db(db), m_dm(Adopt(std::make_unique<TDmPersons>(db)))
 {
     setWindowTitle(QStringLiteral("Καρτέλλες Πρόσωπα"));
     setObjectName(QStringLiteral("FrmPersons"));
 
-    m_categories = std::make_unique<TEnhTable>(db);
-    m_categories->SetTableName(QStringLiteral("PRSCAT"));
-    m_categories->Open();
-    ReadCategories();
-    connect(m_categories.get(), &TEnhDataSet::rowsChanged, this, [this] { ReadCategories(); });
-
-    m_persons = std::make_unique<TEnhTable>(db);
-    m_persons->SetTableName(QStringLiteral("PERSONS"));
-    m_persons->AddCalcField(CategoryNameField, TFieldType::String);
-    m_rules->InstallOn(m_persons.get());
-    m_persons->OnCalcFields += [this](TEnhDataSet* ds) {
-        ds->FieldByName(CategoryNameField)
-            ->SetValue(m_categoryNames.value(FoldCase(ds->FieldByName(CategoryField)->AsString())));
-    };
-    m_source = new TEnhDataSource(m_persons.get(), this);
+    m_persons = m_dm->Persons();
+    m_categories = m_dm->Categories();
+    m_costs = m_dm->Costs();
+    // The rates are shown and guarded as the window's own.
+    RegisterDataSet(m_costs->Table());
+    m_source = new TEnhDataSource(m_persons, this);
     // A new person is entered on the card, code first; a change from the list
     // goes to the card too.
     m_source->AfterInsert += [this](TEnhDataSet*) { ShowDetails(edCode); };
@@ -125,13 +117,8 @@ TFrmPersons::TFrmPersons(TEnhDatabase* db, QWidget* parent)
         if (pgcMain->ActivePage() == tsContents)
             ShowDetails(edFirm);
     };
-    m_persons->Open();
-    m_persons->FieldByName(CategoryNameField)->SetDisplayLabel(QStringLiteral("Κατηγορία"));
 
-    m_costs = std::make_unique<TEmployeeCost>(db);
     m_costs->OnInformation = [this](const QString& text) { ShowInfo(this, text); };
-    m_costs->HasEmployee = [this] { return !m_persons->IsEmpty(); };
-    m_costs->FollowPersons(m_persons.get());
     m_costSource = new TEnhDataSource(m_costs->Table(), this);
 
     navigator = new TDBNavigator(tlbStd, this);
@@ -185,51 +172,23 @@ TFrmPersons::TFrmPersons(TEnhDatabase* db, QWidget* parent)
     BuildCosts();
 
     // Insurance data and pay rates are not for every user.
-    const bool payroll = m_rules->MaySeeInsuranceAndCosts();
+    const bool payroll = m_dm->Rules().MaySeeInsuranceAndCosts();
     pgcMain->setTabVisible(pgcMain->indexOf(tsIka), payroll);
     pgcMain->setTabVisible(pgcMain->indexOf(tsCost), payroll);
 
     MainLayout()->addWidget(pgcMain, 1);
     resize(760, 560);
 
-    connect(m_persons.get(), &TEnhDataSet::stateChanged, this, [this] { UpdateControls(); });
-    connect(m_persons.get(), &TEnhDataSet::currentChanged, this, [this] { UpdateControls(); });
-    connect(m_persons.get(), &TEnhDataSet::fieldChanged, this, [this](TField* f) {
+    connect(m_persons, &TEnhDataSet::stateChanged, this, [this] { UpdateControls(); });
+    connect(m_persons, &TEnhDataSet::currentChanged, this, [this] { UpdateControls(); });
+    connect(m_persons, &TEnhDataSet::fieldChanged, this, [this](TField* f) {
         if (f->FieldName().compare(CategoryField, Qt::CaseInsensitive) == 0)
             UpdateControls();
     });
     UpdateControls();
 }
 
-TFrmPersons::~TFrmPersons()
-{
-    // Controls, the navigator and the data sources go before the tables they
-    // show, and closing the tables tells this window nothing any more.
-    for (QObject* table : std::initializer_list<QObject*>{m_persons.get(), m_categories.get(), m_costs->Table()})
-        disconnect(table, nullptr, this, nullptr);
-    delete pgcMain;
-    pgcMain = nullptr;
-    delete navigator;
-    navigator = nullptr;
-    delete m_costSource;
-    delete m_source;
-    m_costs.reset();
-}
-
 TEnhTable* TFrmPersons::Costs() const { return m_costs->Table(); }
-
-void TFrmPersons::ReadCategories()
-{
-    m_categoryNames.clear();
-    if (!m_categories->Active())
-        return;
-    for (int i = 0, n = m_categories->RecordCount(); i < n; ++i) {
-        const QVariantList row = m_categories->RowAt(i);
-        m_categoryNames.insert(FoldCase(row.value(0).toString()), row.value(1).toString());
-    }
-    if (m_persons && m_persons->Active())
-        m_persons->Refresh();
-}
 
 void TFrmPersons::BuildList()
 {
@@ -276,7 +235,7 @@ void TFrmPersons::BuildCard()
     cbCategory = new TDBLookupCombo(p);
     cbCategory->setObjectName(QStringLiteral("cbCategory"));
     cbCategory->Bind(m_source, CategoryField);
-    cbCategory->SetListSource(m_categories.get(), QStringLiteral("CD"), QStringLiteral("DESCR"));
+    cbCategory->SetListSource(m_categories, QStringLiteral("CD"), QStringLiteral("DESCR"));
     edResp = BoundEdit(p, m_source, QStringLiteral("RESP"), "edResp");
     edDelAddr = BoundEdit(p, m_source, QStringLiteral("DEL_ADDR"), "edDelAddr");
     edStr = BoundEdit(p, m_source, QStringLiteral("STR"), "edStr");
@@ -424,7 +383,7 @@ void TFrmPersons::UpdateControls()
     // The code is given once, when the person is entered.
     edCode->SetReadOnly(m_persons->State() != TDataSetState::Insert);
     const bool hasPerson = !m_persons->IsEmpty() || m_persons->IsEditing();
-    const bool worker = hasPerson && m_rules->CategoryIsWorker(m_persons->FieldByName(CategoryField)->AsString());
+    const bool worker = hasPerson && m_dm->Rules().CategoryIsWorker(m_persons->FieldByName(CategoryField)->AsString());
     chkResponsible->setEnabled(worker);
     actCheckAfm->setEnabled(hasPerson);
 }
@@ -524,7 +483,7 @@ QVariant TFrmPersons::GetMasterKey()
 
 int TFrmPersons::GetImageIndex()
 {
-    return CanAttach() && m_rules->AttachmentCount(m_persons->FieldByName(CodeField)->AsString()) > 0
+    return CanAttach() && m_dm->Rules().AttachmentCount(m_persons->FieldByName(CodeField)->AsString()) > 0
                ? imgAttachmentFull
                : imgAttachment;
 }

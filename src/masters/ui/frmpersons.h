@@ -16,6 +16,7 @@ namespace varelo {
 class TDBDlgEdit;
 class TDBLookupCombo;
 class TDBNavigator;
+class TDmPersons;
 class TEmployeeCost;
 class TEnhDBComboBox;
 class TEnhDBDateEdit;
@@ -35,7 +36,6 @@ class TFrmPersons : public TFrmBasic, public IAttachmentOwner {
     Q_OBJECT
 public:
     explicit TFrmPersons(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmPersons() override;
 
     QString IniSection() const override { return QStringLiteral("FrmPersons"); }
 
@@ -50,8 +50,8 @@ public:
     // one); SelectDOY by default, replaceable in tests.
     static std::function<bool(QWidget* parent, QString* name)>& TaxOfficePicker();
 
-    TEnhTable* Persons() const { return m_persons.get(); }
-    TEnhTable* Categories() const { return m_categories.get(); }
+    TEnhTable* Persons() const { return m_persons; }
+    TEnhTable* Categories() const { return m_categories; }
     TEnhTable* Costs() const;
 
     TEnhPageCtrl* pgcMain = nullptr;
@@ -122,16 +122,14 @@ private:
     void PageChanging(QWidget* newSheet);
     void ShowDetails(QWidget* focus);
     void UpdateControls();
-    void ReadCategories();
 
     TEnhDatabase* m_db;
-    std::unique_ptr<TPersons> m_rules;
-    std::unique_ptr<TEnhTable> m_persons;
-    std::unique_ptr<TEnhTable> m_categories;
-    std::unique_ptr<TEmployeeCost> m_costs;
+    TDmPersons* m_dm;
+    TEnhTable* m_persons = nullptr;
+    TEnhTable* m_categories = nullptr;
+    TEmployeeCost* m_costs = nullptr;
     TEnhDataSource* m_source = nullptr;
     TEnhDataSource* m_costSource = nullptr;
-    QHash<QString, QString> m_categoryNames; // folded code -> description
 };
 
 // Opens the persons window (one at a time): menu "Πρόσωπα - Εργαζόμενοι".

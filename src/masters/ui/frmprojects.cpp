@@ -3,6 +3,7 @@
 #include "core/dmmain.h"
 #include "data/enhtable.h"
 #include "data/greekfold.h"
+#include "masters/dmtreecodes.h"
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbcombobox.h"
 #include "ui/enhdbdateedit.h"
@@ -48,25 +49,17 @@ TEnhDBComboBox* BoundChoice(QWidget* parent, TEnhDataSource* source, const QStri
 
 // ---------------------------------------------------------------- projects
 
-TFrmProjects::TFrmProjects(TEnhDatabase* db, QWidget* parent) : TFrmTreeCodes(db, TTreeCodeKind::Projects, parent)
+TFrmProjects::TFrmProjects(TEnhDatabase* db, QWidget* parent)
+    : TFrmTreeCodes(std::make_unique<TDmProjects>(db), parent), m_dmProjects(static_cast<TDmProjects*>(Dm()))
 {
-    // The choices of the card: persons as employers, the insurance branches.
-    m_persons = std::make_unique<TEnhTable>(db);
-    m_persons->SetTableName(QStringLiteral("PERSONS"));
-    m_persons->Open();
-    m_ika = std::make_unique<TEnhTable>(db);
-    m_ika->SetTableName(QStringLiteral("IKA"));
-    m_ika->Open();
     BuildCard();
     ReadChoices();
     OpenTable();
 }
 
-TFrmProjects::~TFrmProjects()
-{
-    // The card's controls go before the tables they list.
-    DeleteSheets();
-}
+TEnhTable* TFrmProjects::Employers() const { return m_dmProjects->Employers(); }
+
+TEnhTable* TFrmProjects::Branches() const { return m_dmProjects->Branches(); }
 
 void TFrmProjects::BuildCard()
 {
@@ -85,7 +78,7 @@ void TFrmProjects::BuildCard()
     cbIkaCode = new TDBLookupCombo(p);
     cbIkaCode->setObjectName(QStringLiteral("cbIkaCode"));
     cbIkaCode->Bind(s, QStringLiteral("IKA"));
-    cbIkaCode->SetListSource(m_ika.get(), QStringLiteral("Code"), QStringLiteral("Name"));
+    cbIkaCode->SetListSource(Branches(), QStringLiteral("Code"), QStringLiteral("Name"));
     cbIkaName = BoundChoice(p, s, QStringLiteral("IKA"), "cbIkaName");
     edAmoe = BoundEdit(p, s, QStringLiteral("AMOE"), "edAmoe", 140);
 
@@ -133,13 +126,13 @@ void TFrmProjects::ReadChoices()
 {
     // Persons by code, shown with their name; the project stores the person's Id.
     QStringList items, values;
-    for (int r = 0, n = m_persons->RecordCount(); r < n; ++r) {
-        const QVariantList row = m_persons->RowAt(r);
-        const QVariant id = row.value(m_persons->FieldByName(QStringLiteral("Id"))->Index());
+    for (int r = 0, n = Employers()->RecordCount(); r < n; ++r) {
+        const QVariantList row = Employers()->RowAt(r);
+        const QVariant id = row.value(Employers()->FieldByName(QStringLiteral("Id"))->Index());
         if (id.isNull())
             continue;
-        items << QStringLiteral("%1  %2").arg(row.value(m_persons->FieldByName(QStringLiteral("CD"))->Index()).toString(),
-                                              row.value(m_persons->FieldByName(QStringLiteral("FIRM"))->Index()).toString());
+        items << QStringLiteral("%1  %2").arg(row.value(Employers()->FieldByName(QStringLiteral("CD"))->Index()).toString(),
+                                              row.value(Employers()->FieldByName(QStringLiteral("FIRM"))->Index()).toString());
         values << QString::number(id.toInt());
     }
     cbEmployer->SetItems(items);
@@ -147,10 +140,10 @@ void TFrmProjects::ReadChoices()
 
     // Branches by name.
     QList<std::pair<QString, QString>> branches;
-    for (int r = 0, n = m_ika->RecordCount(); r < n; ++r) {
-        const QVariantList row = m_ika->RowAt(r);
-        branches.append({row.value(m_ika->FieldByName(QStringLiteral("Name"))->Index()).toString(),
-                         row.value(m_ika->FieldByName(QStringLiteral("Code"))->Index()).toString()});
+    for (int r = 0, n = Branches()->RecordCount(); r < n; ++r) {
+        const QVariantList row = Branches()->RowAt(r);
+        branches.append({row.value(Branches()->FieldByName(QStringLiteral("Name"))->Index()).toString(),
+                         row.value(Branches()->FieldByName(QStringLiteral("Code"))->Index()).toString()});
     }
     std::stable_sort(branches.begin(), branches.end(),
                      [](const auto& x, const auto& y) { return CompareFolded(x.first, y.first) < 0; });
@@ -166,7 +159,7 @@ void TFrmProjects::ReadChoices()
 // ------------------------------------------------------------ cost centers
 
 TFrmCostCenters::TFrmCostCenters(TEnhDatabase* db, QWidget* parent)
-    : TFrmTreeCodes(db, TTreeCodeKind::CostCenters, parent)
+    : TFrmTreeCodes(std::make_unique<TDmTreeCodes>(db, TTreeCodeKind::CostCenters), parent)
 {
     auto* form = new QFormLayout(tsDetails);
     form->addRow(QStringLiteral("Κωδικός"), edCode);
@@ -174,8 +167,6 @@ TFrmCostCenters::TFrmCostCenters(TEnhDatabase* db, QWidget* parent)
     form->addRow(QStringLiteral("Ημερομηνία Εισαγωγής"), edInDate);
     OpenTable();
 }
-
-TFrmCostCenters::~TFrmCostCenters() = default;
 
 void OpenFrmProjects()
 {

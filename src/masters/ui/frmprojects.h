@@ -2,11 +2,10 @@
 
 #include "frmtreecodes.h"
 
-#include <memory>
-
 namespace varelo {
 
 class TDBLookupCombo;
+class TDmProjects;
 class TEnhDBComboBox;
 class TEnhTable;
 
@@ -16,10 +15,9 @@ class TFrmProjects : public TFrmTreeCodes {
     Q_OBJECT
 public:
     explicit TFrmProjects(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmProjects() override;
 
-    TEnhTable* Employers() const { return m_persons.get(); }
-    TEnhTable* Branches() const { return m_ika.get(); }
+    TEnhTable* Employers() const;
+    TEnhTable* Branches() const;
 
     TEnhDBDateEdit* edLastTransDate = nullptr;
     TEnhDBComboBox* cbEmployer = nullptr;
@@ -35,8 +33,7 @@ private:
     void BuildCard();
     void ReadChoices();
 
-    std::unique_ptr<TEnhTable> m_persons;
-    std::unique_ptr<TEnhTable> m_ika;
+    TDmProjects* m_dmProjects;
 };
 
 // "Κέντρα Κόστους": code, description and date of entry of each cost
@@ -45,7 +42,6 @@ class TFrmCostCenters : public TFrmTreeCodes {
     Q_OBJECT
 public:
     explicit TFrmCostCenters(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmCostCenters() override;
 };
 
 // Open the windows (one of each at a time): menu commands "N9" (projects) and

@@ -2,6 +2,7 @@
 
 #include "core/dmmain.h"
 #include "data/treetable.h"
+#include "masters/dmtreecodes.h"
 #include "masters/ui/frmtreecodes.h"
 #include "ui/dbtreeview.h"
 
@@ -19,18 +20,15 @@ TFrmTreeCodeSelect::TFrmTreeCodeSelect(TEnhDatabase* db, TTreeCodeKind kind, QWi
     const bool projects = kind == TTreeCodeKind::Projects;
     setWindowTitle(projects ? QStringLiteral("Επιλογή έργου") : QStringLiteral("Επιλογή κέντρου κόστους"));
     setObjectName(projects ? QStringLiteral("FrmProjectSelect") : QStringLiteral("FrmCostCenterSelect"));
-    if (projects)
-        m_rules = std::make_unique<TProjects>(db);
-    else
-        m_rules = std::make_unique<TCostCenters>(db);
-    m_table = std::make_unique<TTreeTable>(db);
-    m_rules->Configure(m_table.get());
+    m_dm = std::make_unique<TDmTreeCodes>(db, kind, TDmTreeCodes::Browse);
+    m_rules = m_dm->Rules();
+    m_table = m_dm->Table();
     m_table->SetIndexName(QStringLiteral("IPath"));
     m_table->Open();
 
     tvTree = new TDBTreeView(this);
     tvTree->setObjectName(QStringLiteral("tvTree"));
-    tvTree->SetDataSet(m_table.get());
+    tvTree->SetDataSet(m_table);
     tvTree->SetReadOnly(true);
     MarkNodesOnLoad(tvTree);
     tvTree->viewport()->installEventFilter(this);

@@ -10,6 +10,7 @@ class QPushButton;
 namespace varelo {
 
 class TDBTreeView;
+class TDmTreeCodes;
 class TEnhDatabase;
 class TTreeTable;
 
@@ -42,8 +43,9 @@ protected:
 private:
     void UpdateButtons();
 
-    std::unique_ptr<TTreeCodes> m_rules;
-    std::unique_ptr<TTreeTable> m_table;
+    std::unique_ptr<TDmTreeCodes> m_dm;
+    TTreeCodes* m_rules = nullptr;
+    TTreeTable* m_table = nullptr;
 };
 
 // "Επιλογή έργου"

@@ -3,6 +3,7 @@
 #include "core/dmmain.h"
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
+#include "masters/dmtaxoffices.h"
 #include "masters/doy.h"
 #include "ui/dialogs.h"
 #include "ui/enhdbgrid.h"
@@ -30,11 +31,9 @@ TFrmSelectDOY::TFrmSelectDOY(TEnhDatabase* db, QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Επιλογή Δ.Ο.Υ."));
     setObjectName(QStringLiteral("FrmSelectDOY"));
 
-    m_offices = std::make_unique<TEnhTable>(db);
-    m_offices->SetTableName(QStringLiteral("DOY"));
-    m_offices->SetIndexFieldNames(QStringLiteral("Name;Code"));
-    m_offices->Open();
-    m_source = new TEnhDataSource(m_offices.get(), this);
+    m_dm = std::make_unique<TDmTaxOffices>(db);
+    m_offices = m_dm->Offices();
+    m_source = new TEnhDataSource(m_offices, this);
 
     grdDOY = new TEnhDBGrid(this);
     grdDOY->setObjectName(QStringLiteral("grdDOY"));
@@ -57,7 +56,7 @@ TFrmSelectDOY::TFrmSelectDOY(TEnhDatabase* db, QWidget* parent) : QDialog(parent
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto update = [this] { btnOk->setEnabled(!m_offices->IsEmpty()); };
-    connect(m_offices.get(), &TEnhDataSet::rowsChanged, this, update);
+    connect(m_offices, &TEnhDataSet::rowsChanged, this, update);
     update();
 
     auto* buttons = new QHBoxLayout;

@@ -10,6 +10,7 @@ namespace varelo {
 class TEnhDBGrid;
 class TEnhDataSource;
 class TEnhDatabase;
+class TDmTaxOffices;
 class TEnhTable;
 
 // The tax-office picker over the DOY list, in name order, with the import of
@@ -41,7 +42,8 @@ protected:
 
 private:
     TEnhDatabase* m_db;
-    std::unique_ptr<TEnhTable> m_offices;
+    std::unique_ptr<TDmTaxOffices> m_dm;
+    TEnhTable* m_offices = nullptr;
     TEnhDataSource* m_source = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
 #include "data/field.h"
+#include "masters/dmtransactiontypes.h"
 #include "masters/prntransactiontypes.h"
 #include "reports/engine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
@@ -65,17 +66,12 @@ TEnhDBComboBox* ValueCombo(QWidget* parent, TEnhDataSource* source, const QStrin
 } // namespace
 
 TFrmTransactionTypes::TFrmTransactionTypes(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("ACCTRNTB"), QStringLiteral("FrmTransactionTypes"), parent),
-      m_rules(std::make_unique<TTransactionTypes>(db))
+    : TFrmCodeTable(std::make_unique<TDmTransactionTypes>(db), QStringLiteral("FrmTransactionTypes"), parent),
+      m_dmTypes(static_cast<TDmTransactionTypes*>(Dm()))
 {
     setWindowTitle(QStringLiteral("Είδη Κινήσεων"));
-    m_rules->OnInformation = [this](const QString& text) { ShowInfo(this, text); };
-    m_rules->InstallOn(Table());
-    m_texts = m_rules->Texts();
-
-    m_categories = std::make_unique<TEnhTable>(db);
-    m_categories->SetTableName(QStringLiteral("PRSCAT"));
-    m_categories->Open();
+    m_dmTypes->Rules().OnInformation = [this](const QString& text) { ShowInfo(this, text); };
+    m_texts = m_dmTypes->Rules().Texts();
 
     for (const QString& f : {PrjText, PrsText, CashText, SubSysText, PartnerText, BanksText})
         Table()->AddCalcField(f, TFieldType::String);
@@ -111,12 +107,7 @@ TFrmTransactionTypes::TFrmTransactionTypes(TEnhDatabase* db, QWidget* parent)
     resize(900, 520);
 }
 
-TFrmTransactionTypes::~TFrmTransactionTypes()
-{
-    // The table outlives this part of the window: nothing of it may reach here.
-    disconnect(Table(), nullptr, this, nullptr);
-    Hooks().Clear();
-}
+TTransactionTypes* TFrmTransactionTypes::Rules() const { return &m_dmTypes->Rules(); }
 
 void TFrmTransactionTypes::BuildCard()
 {
@@ -124,11 +115,11 @@ void TFrmTransactionTypes::BuildCard()
     AddCodeEdit(QStringLiteral("Κωδικός"));
     AddDescrEdit(QStringLiteral("Περιγραφή"));
 
-    const QList<TValueEntry> effects = m_rules->ValueList(ValueList::Effects);
+    const QList<TValueEntry> effects = m_dmTypes->Rules().ValueList(ValueList::Effects);
     grpGeneral = new QGroupBox(QStringLiteral("Γενικά"), tsDetails);
     grpGeneral->setObjectName(QStringLiteral("grpGeneral"));
     auto* general = new QFormLayout(grpGeneral);
-    cbSubSys = ValueCombo(grpGeneral, source, QStringLiteral("SubSys"), m_rules->Subsystems(), false, "cbSubSys");
+    cbSubSys = ValueCombo(grpGeneral, source, QStringLiteral("SubSys"), m_dmTypes->Rules().Subsystems(), false, "cbSubSys");
     general->addRow(QStringLiteral("Υποσύστημα"), cbSubSys);
     cbPrs = ValueCombo(grpGeneral, source, QStringLiteral("Prs"), effects, true, "cbPrs");
     general->addRow(QStringLiteral("Επίδραση σε Πρόσωπο"), cbPrs);
@@ -141,27 +132,27 @@ void TFrmTransactionTypes::BuildCard()
     lcbCategory = new TDBLookupCombo(grpGeneral);
     lcbCategory->setObjectName(QStringLiteral("lcbCategory"));
     lcbCategory->Bind(source, QStringLiteral("GRP_ACC"));
-    lcbCategory->SetListSource(m_categories.get(), QStringLiteral("CD"), QStringLiteral("DESCR"));
+    lcbCategory->SetListSource(m_dmTypes->Categories(), QStringLiteral("CD"), QStringLiteral("DESCR"));
     general->addRow(QStringLiteral("Κατηγορία Προσώπου"), lcbCategory);
     cbBanks = ValueCombo(grpGeneral, source, QStringLiteral("Banks"), TTransactionTypes::BankEffects(), true,
                          "cbBanks");
     general->addRow(QStringLiteral("Επίδραση σε Τράπεζα"), cbBanks);
-    cbAntiLog = ValueCombo(grpGeneral, source, QStringLiteral("AntiLog"), m_rules->ValueList(ValueList::Reversal),
+    cbAntiLog = ValueCombo(grpGeneral, source, QStringLiteral("AntiLog"), m_dmTypes->Rules().ValueList(ValueList::Reversal),
                            true, "cbAntiLog");
     general->addRow(QStringLiteral("Ενδειξη Αντιλογισμού"), cbAntiLog);
 
-    const QList<TValueEntry> statuses = m_rules->ValueList(ValueList::SecurityStatus);
+    const QList<TValueEntry> statuses = m_dmTypes->Rules().ValueList(ValueList::SecurityStatus);
     grpSecurities = new QGroupBox(QStringLiteral("Αξιόγραφα"), tsDetails);
     grpSecurities->setObjectName(QStringLiteral("grpSecurities"));
     auto* securities = new QFormLayout(grpSecurities);
-    cbCheck = ValueCombo(grpSecurities, source, QStringLiteral("CHECK"), m_rules->ValueList(ValueList::SecurityKinds),
+    cbCheck = ValueCombo(grpSecurities, source, QStringLiteral("CHECK"), m_dmTypes->Rules().ValueList(ValueList::SecurityKinds),
                          true, "cbCheck");
     securities->addRow(QStringLiteral("Γραμμάτιο ή Επιταγή"), cbCheck);
     cbOldSts = ValueCombo(grpSecurities, source, QStringLiteral("OldSts"), statuses, true, "cbOldSts");
     securities->addRow(QStringLiteral("Παρούσα Κατάσταση"), cbOldSts);
     cbNewSts = ValueCombo(grpSecurities, source, QStringLiteral("NewSts"), statuses, true, "cbNewSts");
     securities->addRow(QStringLiteral("Νέα Κατάσταση"), cbNewSts);
-    cbPaid = ValueCombo(grpSecurities, source, QStringLiteral("Paid"), m_rules->ValueList(ValueList::Receivable),
+    cbPaid = ValueCombo(grpSecurities, source, QStringLiteral("Paid"), m_dmTypes->Rules().ValueList(ValueList::Receivable),
                         true, "cbPaid");
     cbPaid->setToolTip(QStringLiteral("0: Εισπρακτέο, 1:Πληρωτέο"));
     securities->addRow(QStringLiteral("Εισπρακτέο Πληρωτέο"), cbPaid);
@@ -205,7 +196,7 @@ void TFrmTransactionTypes::PrintTypes()
         [this] {
             Table()->CheckBrowseMode();
             TPrnTransactionTypes printout;
-            printout.SetData(TPrnTransactionTypes::Rows(m_rules->List()));
+            printout.SetData(TPrnTransactionTypes::Rows(m_dmTypes->Rules().List()));
             ShowPreview(printout, this);
         },
         this);

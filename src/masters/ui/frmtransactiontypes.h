@@ -10,6 +10,7 @@ class QGroupBox;
 
 namespace varelo {
 
+class TDmTransactionTypes;
 class TEnhDBCheckBox;
 
 class TDBLookupCombo;
@@ -22,12 +23,11 @@ class TFrmTransactionTypes : public TFrmCodeTable {
     Q_OBJECT
 public:
     explicit TFrmTransactionTypes(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmTransactionTypes() override;
 
     void PrintTypes();
 
     TEnhTable* Types() const { return Table(); }
-    TTransactionTypes* Rules() const { return m_rules.get(); }
+    TTransactionTypes* Rules() const;
 
     QGroupBox* grpGeneral = nullptr;
     QGroupBox* grpSecurities = nullptr;
@@ -53,8 +53,7 @@ private:
     void BuildCard();
     void ReadCollection();
 
-    std::unique_ptr<TTransactionTypes> m_rules;
-    std::unique_ptr<TEnhTable> m_categories;
+    TDmTransactionTypes* m_dmTypes;
     TTypeTexts m_texts;
 };
 

@@ -4,6 +4,7 @@
 #include "data/field.h"
 #include "data/treetable.h"
 #include "data/vareloerror.h"
+#include "masters/dmtreecodes.h"
 #include "masters/prnprojects.h"
 #include "reports/engine/ui/frmpreview.h"
 #include "ui/dbnavigator.h"
@@ -76,23 +77,17 @@ void MarkNodesOnLoad(TDBTreeView* view)
 
 // ------------------------------------------------------------ TFrmTreeCodes
 
-TFrmTreeCodes::TFrmTreeCodes(TEnhDatabase* db, TTreeCodeKind kind, QWidget* parent)
-    : TFrmBasic(parent), m_db(db), m_kind(kind)
+TFrmTreeCodes::TFrmTreeCodes(std::unique_ptr<TDmTreeCodes> dm, QWidget* parent)
+    : TFrmBasic(parent), m_db(dm->Database()), m_kind(dm->Kind()), m_dm(Adopt(std::move(dm))),
+      m_rules(m_dm->Rules()), m_table(m_dm->Table())
 {
-    const bool projects = kind == TTreeCodeKind::Projects;
+    const bool projects = m_kind == TTreeCodeKind::Projects;
     setWindowTitle(projects ? QStringLiteral("Εργα") : QStringLiteral("Κέντρα Κόστους"));
     setObjectName(IniSection());
-    if (projects)
-        m_rules = std::make_unique<TProjects>(db);
-    else
-        m_rules = std::make_unique<TCostCenters>(db);
-
-    m_table = std::make_unique<TTreeTable>(db);
-    m_rules->InstallOn(m_table.get());
     m_table->SetIndexName(m_listIndex);
     m_table->SetFilter(ListFilter());
 
-    m_source = new TEnhDataSource(m_table.get(), this);
+    m_source = new TEnhDataSource(m_table, this);
     // Inserting from the list goes to the card, code first; a change from the
     // list goes to the card too. What the tree does to its records stays in the tree.
     m_source->AfterInsert += [this](TEnhDataSet*) {
@@ -116,17 +111,14 @@ TFrmTreeCodes::TFrmTreeCodes(TEnhDatabase* db, TTreeCodeKind kind, QWidget* pare
     resize(820, 540);
 
     auto refresh = [this] { UpdateActions(); };
-    connect(m_table.get(), &TEnhDataSet::stateChanged, this, refresh);
-    connect(m_table.get(), &TEnhDataSet::currentChanged, this, refresh);
-    connect(m_table.get(), &TEnhDataSet::rowsChanged, this, refresh);
+    connect(m_table, &TEnhDataSet::stateChanged, this, refresh);
+    connect(m_table, &TEnhDataSet::currentChanged, this, refresh);
+    connect(m_table, &TEnhDataSet::rowsChanged, this, refresh);
     connect(tvTree, &QTreeWidget::currentItemChanged, this, refresh);
 }
 
 TFrmTreeCodes::~TFrmTreeCodes()
 {
-    // Controls, the navigator and the data source go before the table they
-    // show, and closing the table tells this window nothing any more.
-    disconnect(m_table.get(), nullptr, this, nullptr);
     // An item made in the tree and still without a code does not stay behind.
     if (m_newItemId != 0 && m_table->IsEditing()) {
         try {
@@ -134,27 +126,6 @@ TFrmTreeCodes::~TFrmTreeCodes()
         } catch (const std::exception&) {
         }
     }
-    DeleteSheets();
-    delete navigator;
-    navigator = nullptr;
-    delete m_source;
-    m_source = nullptr;
-}
-
-void TFrmTreeCodes::DeleteSheets()
-{
-    if (!pgcMain)
-        return;
-    // Events of the controls being destroyed no longer reach this window.
-    for (QWidget* w : std::initializer_list<QWidget*>{grdList, grdList->viewport(), tvTree, tvTree->viewport()})
-        w->removeEventFilter(this);
-    disconnect(tvTree, nullptr, this, nullptr);
-    grdList = nullptr;
-    tvTree = nullptr;
-    edCode = edDescr = nullptr;
-    edInDate = nullptr;
-    delete pgcMain;
-    pgcMain = nullptr;
 }
 
 QString TFrmTreeCodes::IniSection() const
@@ -288,7 +259,7 @@ void TFrmTreeCodes::BuildSheets()
 
     tvTree = new TDBTreeView(tsTree);
     tvTree->setObjectName(QStringLiteral("tvTree"));
-    tvTree->SetDataSet(m_table.get());
+    tvTree->SetDataSet(m_table);
     tvTree->SetSyncToTable(true);
     tvTree->SetAllowDeleteItem(false);
     MarkNodesOnLoad(tvTree);

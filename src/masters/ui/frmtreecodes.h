@@ -14,6 +14,7 @@ namespace varelo {
 class TDBNavigator;
 class TDBTreeNode;
 class TDBTreeView;
+class TDmTreeCodes;
 class TEnhDBDateEdit;
 class TEnhDBEdit;
 class TEnhDBGrid;
@@ -40,13 +41,14 @@ void MarkNodesOnLoad(TDBTreeView* view);
 class TFrmTreeCodes : public TFrmBasic, public IAttachmentOwner {
     Q_OBJECT
 public:
-    TFrmTreeCodes(TEnhDatabase* db, TTreeCodeKind kind, QWidget* parent = nullptr);
+    TFrmTreeCodes(std::unique_ptr<TDmTreeCodes> dm, QWidget* parent = nullptr);
     ~TFrmTreeCodes() override;
 
     QString IniSection() const override;
 
-    TTreeTable* Table() const { return m_table.get(); }
-    TTreeCodes* Rules() const { return m_rules.get(); }
+    TDmTreeCodes* Dm() const { return m_dm; }
+    TTreeTable* Table() const { return m_table; }
+    TTreeCodes* Rules() const { return m_rules; }
     TEnhDataSource* Source() const { return m_source; }
     TTreeCodeKind Kind() const { return m_kind; }
     bool OnTreeSheet() const { return m_inTree; }
@@ -112,7 +114,6 @@ protected:
     void OpenTable();
     void UpdateActions();
     // Takes the sheets and their controls down (before the tables they show).
-    void DeleteSheets();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void WindowClosing() override;
 
@@ -131,8 +132,9 @@ private:
 
     TEnhDatabase* m_db;
     TTreeCodeKind m_kind;
-    std::unique_ptr<TTreeCodes> m_rules;
-    std::unique_ptr<TTreeTable> m_table;
+    TDmTreeCodes* m_dm;
+    TTreeCodes* m_rules;
+    TTreeTable* m_table;
     TEnhDataSource* m_source = nullptr;
     QString m_listIndex = QStringLiteral("ICD");
     bool m_inTree = false;

@@ -1,5 +1,6 @@
 #include "frmvat.h"
 
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "masters/codetables.h"
 #include "ui/datasetmodel.h"
@@ -16,10 +17,9 @@ QPointer<TFrmVat> FrmVat;
 } // namespace
 
 TFrmVat::TFrmVat(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("VATACC"), QStringLiteral("FrmVat"), parent)
+    : TFrmCodeTable(std::make_unique<TDmCodeTableOf<TVatCodes>>(db, QStringLiteral("VATACC")), QStringLiteral("FrmVat"), parent)
 {
     setWindowTitle(QStringLiteral("Κωδικοί Φ.Π.Α."));
-    TVatCodes(db).InstallOn(Table());
     SetListColumns({{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 6},
                     {QStringLiteral("DESCR"), QStringLiteral("Περιγραφή"), 30},
                     {QStringLiteral("Perc"), QStringLiteral("Ποσοστό"), 8},

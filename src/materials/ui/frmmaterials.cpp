@@ -1,5 +1,6 @@
 #include "frmmaterials.h"
 
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -42,11 +43,10 @@ std::function<bool(QWidget*, TEnhDatabase*, const TArticleKey&, TArticleChoice*)
 }
 
 TFrmMaterials::TFrmMaterials(TEnhDatabase* db, TEnhDatabase* library, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("MATERIALS"), QStringLiteral("FrmMaterials"), parent), m_library(library),
-      m_rules(std::make_unique<TMaterials>(db))
+    : TFrmCodeTable(std::make_unique<TDmCodeTableOf<TMaterials>>(db, QStringLiteral("MATERIALS")), QStringLiteral("FrmMaterials"), parent), m_library(library)
 {
+    m_module = static_cast<TDmCodeTableOf<TMaterials>*>(Dm());
     setWindowTitle(QStringLiteral("Υλικά"));
-    m_rules->InstallOn(Table());
     actPrint = AddRecordAction(
         ImgPrint(), QStringLiteral("Εκτύπωση υλικών"), [this] { PrintMaterials(); }, "actPrint");
 
@@ -94,8 +94,6 @@ TFrmMaterials::TFrmMaterials(TEnhDatabase* db, TEnhDatabase* library, QWidget* p
     OpenTable();
 }
 
-TFrmMaterials::~TFrmMaterials() = default;
-
 void TFrmMaterials::SearchArticleClick()
 {
     RunGuarded(
@@ -130,7 +128,7 @@ void TFrmMaterials::PrintMaterials()
         [this] {
             Table()->CheckBrowseMode();
             TPrnMaterials printout;
-            printout.SetData(TPrnMaterials::Rows(m_rules->List()));
+            printout.SetData(TPrnMaterials::Rows(m_module->Rules().List()));
             ShowPreview(printout, this);
         },
         this);
@@ -156,7 +154,7 @@ QVariant TFrmMaterials::GetMasterKey()
 
 int TFrmMaterials::GetImageIndex()
 {
-    return CanAttach() && m_rules->AttachmentCount(Table()->FieldByName(CodeField)->AsString()) > 0 ? imgAttachmentFull
+    return CanAttach() && m_module->Rules().AttachmentCount(Table()->FieldByName(CodeField)->AsString()) > 0 ? imgAttachmentFull
                                                                                                     : imgAttachment;
 }
 

@@ -11,6 +11,9 @@ class QGroupBox;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 class TDBDlgEdit;
 class TEnhDBMemo;
 class TMaterials;
@@ -26,7 +29,6 @@ class TFrmMaterials : public TFrmCodeTable, public IAttachmentOwner {
 public:
     // `library`: the article library's connection (may be closed).
     TFrmMaterials(TEnhDatabase* db, TEnhDatabase* library, QWidget* parent = nullptr);
-    ~TFrmMaterials() override;
 
     TEnhTable* Materials() const { return Table(); }
 
@@ -60,7 +62,7 @@ public:
 
 private:
     TEnhDatabase* m_library;
-    std::unique_ptr<TMaterials> m_rules;
+    TDmCodeTableOf<TMaterials>* m_module = nullptr;
 };
 
 // Opens the materials window (one at a time); the menu item "Υλικά".

@@ -6,6 +6,7 @@
 #include "data/greekfold.h"
 #include "frmmaterials.h"
 #include "frmprnsuppliermaterials.h"
+#include "materials/dmmaterialsrel.h"
 #include "materials/materials.h"
 #include "materials/materialsrel.h"
 #include "ui/dbnavigator.h"
@@ -23,7 +24,7 @@ namespace varelo {
 
 namespace {
 
-const QString DescrField = QStringLiteral("MaterialDescription");
+const QString DescrField = TDmMaterialsRel::DescriptionField();
 
 } // namespace
 
@@ -33,22 +34,9 @@ TFrmMaterialsRel::TFrmMaterialsRel(TEnhDatabase* db, TEnhDatabase* library, cons
 {
     setWindowTitle(QStringLiteral("Κατάσταση υλικών προμηθευτή: %1").arg(supplierName));
     setObjectName(QStringLiteral("FrmMaterialsRel"));
-    ReadMaterials();
-
-    // The supplier's rows only, in supplier-code order.
-    m_codes = std::make_unique<TEnhTable>(db);
-    m_codes->SetTableName(QStringLiteral("MATERIALSREL"));
-    m_codes->SetIndexName(QStringLiteral("ICdSupCode"));
-    m_codes->SetRange({supplier}, {supplier});
-    m_codes->AddCalcField(DescrField, TFieldType::String);
-    m_codes->OnCalcFields += [this](TEnhDataSet* ds) {
-        ds->FieldByName(DescrField)
-            ->SetValue(m_descriptions.value(FoldCase(ds->FieldByName(QStringLiteral("MaterialCode"))->AsString())));
-    };
-    TMaterialsRel(db).InstallOn(m_codes.get(), supplier);
-    m_codes->Open();
-    m_codes->FindNearest({supplier, materialCode});
-    m_source = new TEnhDataSource(m_codes.get(), this);
+    m_dm = std::make_unique<TDmMaterialsRel>(db, supplier, materialCode);
+    m_codes = m_dm->Codes();
+    m_source = new TEnhDataSource(m_codes, this);
 
     tlbMain = new QToolBar(this);
     tlbMain->setObjectName(QStringLiteral("tlbMain"));
@@ -84,14 +72,16 @@ TFrmMaterialsRel::TFrmMaterialsRel(TEnhDatabase* db, TEnhDatabase* library, cons
     layout->addWidget(grdCodes, 1);
     resize(700, 440);
 
-    connect(m_codes.get(), &TEnhDataSet::rowsChanged, this, [this] { UpdateActions(); });
-    connect(m_codes.get(), &TEnhDataSet::stateChanged, this, [this] { UpdateActions(); });
+    connect(m_codes, &TEnhDataSet::rowsChanged, this, [this] { UpdateActions(); });
+    connect(m_codes, &TEnhDataSet::stateChanged, this, [this] { UpdateActions(); });
     UpdateActions();
 }
 
 TFrmMaterialsRel::~TFrmMaterialsRel()
 {
-    disconnect(m_codes.get(), nullptr, this, nullptr);
+    // A dialog has no fixed teardown of its own: the grid, the navigator and
+    // the data source go here, before the module and its table.
+    disconnect(m_codes, nullptr, this, nullptr);
     delete grdCodes;
     grdCodes = nullptr;
     delete navigator;
@@ -99,27 +89,14 @@ TFrmMaterialsRel::~TFrmMaterialsRel()
     delete m_source;
 }
 
-void TFrmMaterialsRel::ReadMaterials()
-{
-    m_descriptions.clear();
-    for (const TMaterialRow& m : TMaterials(m_db).List())
-        m_descriptions.insert(FoldCase(m.code), m.descr);
-}
-
 void TFrmMaterialsRel::UpdateActions()
 {
     actSelect->setEnabled(m_codes->Active() && !m_codes->IsEmpty());
 }
 
-QString TFrmMaterialsRel::SupplierCode() const
-{
-    return m_codes->IsEmpty() ? QString() : m_codes->FieldByName(QStringLiteral("SupCode"))->AsString();
-}
+QString TFrmMaterialsRel::SupplierCode() const { return m_dm->SupplierCode(); }
 
-QString TFrmMaterialsRel::MaterialDescription() const
-{
-    return m_codes->IsEmpty() ? QString() : m_codes->FieldByName(DescrField)->AsString();
-}
+QString TFrmMaterialsRel::MaterialDescription() const { return m_dm->MaterialDescription(); }
 
 void TFrmMaterialsRel::MaterialsClick()
 {
@@ -128,8 +105,7 @@ void TFrmMaterialsRel::MaterialsClick()
             m_codes->CheckBrowseMode();
             // The dialog is modal: the materials window opens over it, modal too.
             ShowModalForm([this](QWidget* owner) { return new TFrmMaterials(m_db, m_library, owner); }, this);
-            ReadMaterials();
-            m_codes->Refresh();
+            m_dm->MaterialsChanged();
         },
         this);
 }

@@ -13,6 +13,7 @@ class TDBNavigator;
 class TEnhDBGrid;
 class TEnhDataSource;
 class TEnhDatabase;
+class TDmMaterialsRel;
 class TEnhTable;
 
 // "Κατάσταση υλικών προμηθευτή: <name>": the supplier's own codes of the
@@ -27,7 +28,7 @@ public:
                      const QString& materialCode, QWidget* parent = nullptr);
     ~TFrmMaterialsRel() override;
 
-    TEnhTable* Codes() const { return m_codes.get(); }
+    TEnhTable* Codes() const { return m_codes; }
     // The current row's supplier code and material description.
     QString SupplierCode() const;
     QString MaterialDescription() const;
@@ -52,15 +53,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ReadMaterials();
     void UpdateActions();
 
     TEnhDatabase* m_db;
     TEnhDatabase* m_library;
     QString m_supplier;
-    std::unique_ptr<TEnhTable> m_codes;
+    std::unique_ptr<TDmMaterialsRel> m_dm;
+    TEnhTable* m_codes = nullptr;
     TEnhDataSource* m_source = nullptr;
-    QHash<QString, QString> m_descriptions; // folded material code -> description
 };
 
 // The supplier's materials dialog for a material document line: starts on the

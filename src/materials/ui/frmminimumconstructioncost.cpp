@@ -1,5 +1,6 @@
 #include "frmminimumconstructioncost.h"
 
+#include "core/dmcodetable.h"
 #include "core/dmmain.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -27,11 +28,10 @@ QPointer<TFrmMinimumConstructionCost> FrmMinimumConstructionCost;
 } // namespace
 
 TFrmMinimumConstructionCost::TFrmMinimumConstructionCost(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(db, QStringLiteral("MINCONSTRCOST"), QStringLiteral("FrmMinimumConstructionCost"), parent),
-      m_rules(std::make_unique<TMinConstrCost>(db))
+    : TFrmCodeTable(std::make_unique<TDmCodeTableOf<TMinConstrCost>>(db, QStringLiteral("MINCONSTRCOST")), QStringLiteral("FrmMinimumConstructionCost"), parent)
 {
+    m_module = static_cast<TDmCodeTableOf<TMinConstrCost>*>(Dm());
     setWindowTitle(QStringLiteral("Ελάχιστο Κόστος Κατασκευών"));
-    m_rules->InstallOn(Table());
 
     // The two orders, on a drop-down of the tool bar and on the list's pop-up.
     auto* sorts = new QActionGroup(this);
@@ -76,8 +76,6 @@ TFrmMinimumConstructionCost::TFrmMinimumConstructionCost(TEnhDatabase* db, QWidg
     OpenTable();
 }
 
-TFrmMinimumConstructionCost::~TFrmMinimumConstructionCost() = default;
-
 void TFrmMinimumConstructionCost::SortBy(TMinConstrCost::TOrder order)
 {
     RunGuarded(
@@ -100,7 +98,7 @@ void TFrmMinimumConstructionCost::PrintCategories()
         [this] {
             Table()->CheckBrowseMode();
             TPrnMinConstrCost printout;
-            printout.SetData(TPrnMinConstrCost::Rows(m_rules->List()));
+            printout.SetData(TPrnMinConstrCost::Rows(m_module->Rules().List()));
             ShowPreview(printout, this);
         },
         this);

@@ -11,6 +11,9 @@ class QToolButton;
 
 namespace varelo {
 
+template <class TRules>
+class TDmCodeTableOf;
+
 // "Ελάχιστο Κόστος Κατασκευών": the categories of the minimum construction
 // cost, a list and a card of the same table; the rules are those of
 // TMinConstrCost. The list is sorted by code or by the order in printouts.
@@ -18,7 +21,6 @@ class TFrmMinimumConstructionCost : public TFrmCodeTable {
     Q_OBJECT
 public:
     explicit TFrmMinimumConstructionCost(TEnhDatabase* db, QWidget* parent = nullptr);
-    ~TFrmMinimumConstructionCost() override;
 
     TEnhTable* Categories() const { return Table(); }
 
@@ -34,7 +36,7 @@ public:
     QAction* actPrint = nullptr;
 
 private:
-    std::unique_ptr<TMinConstrCost> m_rules;
+    TDmCodeTableOf<TMinConstrCost>* m_module = nullptr;
     TMinConstrCost::TOrder m_order = TMinConstrCost::ByCode;
 };
 

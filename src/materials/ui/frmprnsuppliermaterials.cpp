@@ -4,6 +4,7 @@
 #include "data/enhdatasource.h"
 #include "data/enhmemdataset.h"
 #include "data/enhtable.h"
+#include "materials/dmprnsuppliermaterials.h"
 #include "materials/materialsrel.h"
 #include "materials/prnsuppliermaterials.h"
 #include "reports/engine/ui/frmpreview.h"
@@ -20,8 +21,8 @@ namespace varelo {
 
 namespace {
 
-const QString FromField = QStringLiteral("FromCd");
-const QString ToField = QStringLiteral("ToCd");
+const QString FromField = TDmPrnSupplierMaterials::FromField();
+const QString ToField = TDmPrnSupplierMaterials::ToField();
 
 } // namespace
 
@@ -31,27 +32,16 @@ TFrmPrnSupplierMaterials::TFrmPrnSupplierMaterials(TEnhDatabase* db, const QStri
     setWindowTitle(QStringLiteral("Κατάσταση υλικών προμηθευτή"));
     setObjectName(QStringLiteral("FrmPrnSupplierMaterials"));
 
-    m_persons = std::make_unique<TEnhTable>(db);
-    m_persons->SetTableName(QStringLiteral("PERSONS"));
-    m_persons->Open();
-
     // The two bounds live in a one-row dataset that the drop-downs edit.
-    m_criteria = std::make_unique<TEnhClientDataset>(db);
-    m_criteria->AddFieldDef(FromField, TFieldType::String, 6);
-    m_criteria->AddFieldDef(ToField, TFieldType::String, 6);
-    m_criteria->CreateDataSet();
-    m_criteria->Append();
-    m_criteria->FieldByName(FromField)->SetValue(supplier);
-    m_criteria->FieldByName(ToField)->SetValue(supplier);
-    m_criteria->Post();
-    m_source = new TEnhDataSource(m_criteria.get(), this);
+    m_dm = std::make_unique<TDmPrnSupplierMaterials>(db, supplier);
+    m_source = new TEnhDataSource(m_dm->Criteria(), this);
 
     auto* group = new QGroupBox(QStringLiteral("Προμηθευτής"), this);
     auto lookup = [&](const QString& field, const char* name) {
         auto* combo = new TDBLookupCombo(group);
         combo->setObjectName(QString::fromLatin1(name));
         combo->Bind(m_source, field);
-        combo->SetListSource(m_persons.get(), QStringLiteral("CD"), QStringLiteral("FIRM"));
+        combo->SetListSource(m_dm->Persons(), QStringLiteral("CD"), QStringLiteral("FIRM"));
         combo->setMinimumWidth(320);
         return combo;
     };
@@ -67,7 +57,7 @@ TFrmPrnSupplierMaterials::TFrmPrnSupplierMaterials(TEnhDatabase* db, const QStri
     connect(btnOk, &QPushButton::clicked, this, [this] {
         // The bounds as typed; a code the list lacks is refused in its box.
         if (cbFrom->UpdateRecord() && cbTo->UpdateRecord() &&
-            RunGuarded([this] { m_criteria->CheckBrowseMode(); }, this))
+            RunGuarded([this] { m_dm->Criteria()->CheckBrowseMode(); }, this))
             accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -83,22 +73,17 @@ TFrmPrnSupplierMaterials::TFrmPrnSupplierMaterials(TEnhDatabase* db, const QStri
 
 TFrmPrnSupplierMaterials::~TFrmPrnSupplierMaterials()
 {
-    // The boxes and their source go before the datasets they show.
+    // A dialog has no fixed teardown of its own: the boxes and their source go
+    // here, before the module and the datasets they show.
     delete cbFrom;
     delete cbTo;
     cbFrom = cbTo = nullptr;
     delete m_source;
 }
 
-QString TFrmPrnSupplierMaterials::FromSupplier() const
-{
-    return m_criteria->FieldByName(FromField)->AsString();
-}
+QString TFrmPrnSupplierMaterials::FromSupplier() const { return m_dm->FromSupplier(); }
 
-QString TFrmPrnSupplierMaterials::ToSupplier() const
-{
-    return m_criteria->FieldByName(ToField)->AsString();
-}
+QString TFrmPrnSupplierMaterials::ToSupplier() const { return m_dm->ToSupplier(); }
 
 void TFrmPrnSupplierMaterials::RunReport()
 {

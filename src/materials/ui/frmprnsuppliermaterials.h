@@ -10,10 +10,9 @@ class QPushButton;
 namespace varelo {
 
 class TDBLookupCombo;
-class TEnhClientDataset;
+class TDmPrnSupplierMaterials;
 class TEnhDataSource;
 class TEnhDatabase;
-class TEnhTable;
 
 // Criteria of "Κατάσταση υλικών προμηθευτή": the suppliers from one code to
 // another ("Από κωδικό", "Εως κωδικό"), both starting at the given supplier.
@@ -38,8 +37,7 @@ public:
 
 private:
     TEnhDatabase* m_db;
-    std::unique_ptr<TEnhTable> m_persons;
-    std::unique_ptr<TEnhClientDataset> m_criteria;
+    std::unique_ptr<TDmPrnSupplierMaterials> m_dm;
     TEnhDataSource* m_source = nullptr;
 };
 
