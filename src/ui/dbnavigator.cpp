@@ -35,15 +35,6 @@ TDBNavigator::TDBNavigator(QToolBar* toolBar, QObject* parent) : QObject(parent 
     actCancel = add(QStyle::SP_DialogCancelButton, QStringLiteral("Ακύρωση αλλαγών"));
     actRefresh = add(QStyle::SP_BrowserReload, QStringLiteral("Ανανέωση"), QKeySequence(Qt::Key_F5));
 
-    // The buttons may go before the navigator (with their tool bar, as a window
-    // comes apart): from then on the navigator follows no dataset.
-    for (QAction* a : {actFirst, actPrior, actNext, actLast, actInsert, actDelete, actEdit, actPost, actCancel, actRefresh})
-        connect(a, &QObject::destroyed, this, [this] {
-            m_buttonsGone = true;
-            for (const auto& c : m_connections)
-                disconnect(c);
-            m_connections.clear();
-        });
     connect(actFirst, &QAction::triggered, this, [this] { Run(&TEnhDataSet::First); });
     connect(actPrior, &QAction::triggered, this, [this] { Run(&TEnhDataSet::Prior); });
     connect(actNext, &QAction::triggered, this, [this] { Run(&TEnhDataSet::Next); });
@@ -65,7 +56,7 @@ void TDBNavigator::SetDataSource(TEnhDataSource* source)
         disconnect(c);
     m_connections.clear();
     m_source = source;
-    if (m_source && !m_buttonsGone) {
+    if (m_source) {
         m_connections << connect(m_source, &TEnhDataSource::dataSetChanged, this, [this] { SetDataSource(m_source); });
         if (TEnhDataSet* ds = DataSet()) {
             m_connections << connect(ds, &TEnhDataSet::stateChanged, this, &TDBNavigator::UpdateButtons);
@@ -78,8 +69,6 @@ void TDBNavigator::SetDataSource(TEnhDataSource* source)
 
 void TDBNavigator::UpdateButtons()
 {
-    if (m_buttonsGone)
-        return;
     TEnhDataSet* ds = DataSet();
     const bool active = ds && ds->Active();
     const bool editing = active && ds->IsEditing();

@@ -36,7 +36,6 @@ private:
 
     QPointer<TEnhDataSource> m_source;
     QList<QMetaObject::Connection> m_connections;
-    bool m_buttonsGone = false;
 };
 
 } // namespace varelo

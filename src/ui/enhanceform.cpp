@@ -24,9 +24,13 @@ TEnhanceForm::~TEnhanceForm() {
     // Nothing the window holds may call back into the part already gone.
     for (QObject* o : findChildren<QObject*>())
         disconnect(o, nullptr, this, nullptr);
-    // Widgets first: their field links leave the data sources while the
-    // datasets still stand.
+    // Helpers that follow a dataset and drive widgets (record navigators)
+    // first, then the widgets, whose field links leave the data sources
+    // while the datasets still stand, then the sources.
     QList<QPointer<QObject>> order;
+    for (QObject* o : children())
+        if (!o->isWidgetType() && !qobject_cast<TEnhDataSource*>(o) && !qobject_cast<TEnhDataSet*>(o))
+            order << o;
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         order << w;
     for (TEnhDataSource* s : findChildren<TEnhDataSource*>(Qt::FindDirectChildrenOnly))

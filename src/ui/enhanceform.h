@@ -21,9 +21,10 @@ public:
     explicit TEnhanceForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     // Tears the window down in one order, so that no window deletes or
     // disconnects by hand: the window's hooks come off, the signals of the
-    // datasets it shows into the window are cut, the child widgets (bound
-    // controls, grids) and data sources go, and last the data modules the
-    // window took over close and delete their datasets.
+    // datasets it shows into the window are cut, helper objects (record
+    // navigators), the child widgets (bound controls, grids) and the data
+    // sources go, and last the data modules the window took over close and
+    // delete their datasets.
     ~TEnhanceForm() override;
 
     // The window's handlers on datasets it does not own (its module's);
