@@ -407,7 +407,7 @@ BENCHMARK(BM_OpenScroll)
     ->Iterations(10);
 
 // The floor of BM_OpenScroll: one bare query reading the same rows and
-// fields with QSqlQuery, from the same first row.
+// columns with QSqlQuery, from the same first row.
 void BM_BareLoop(benchmark::State& state)
 {
     const int start = int(state.range(0));
@@ -420,6 +420,10 @@ void BM_BareLoop(benchmark::State& state)
         QSqlQuery q = db->Exec(sql, key);
         int n = 0;
         while (q.next()) {
+            // Every column read, as a dataset reads its rows; two of them
+            // as text, as a form shows them.
+            for (int c = 0; c < 5; ++c)
+                benchmark::DoNotOptimize(q.value(c));
             benchmark::DoNotOptimize(q.value(2).toString());
             benchmark::DoNotOptimize(q.value(1).toString());
             ++n;

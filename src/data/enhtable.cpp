@@ -460,16 +460,31 @@ QList<QVariantList> TEnhTable::Select(const QString& extraCondition, const QVari
         sql += QStringLiteral(" OFFSET %1").arg(offset);
     QSqlQuery q = Database()->Exec(sql, params);
     QList<QVariantList> rows;
+    rows.reserve(limit);
     const int n = DataFieldCount();
+    // The type each field's values come in when the engine already gives it.
+    QList<int> ready(n);
+    for (int i = 0; i < n; ++i) {
+        switch (Fields(i)->DataType()) {
+        case TFieldType::String:
+        case TFieldType::Memo: ready[i] = QMetaType::QString; break;
+        case TFieldType::Float: ready[i] = QMetaType::Double; break;
+        case TFieldType::Integer:
+        case TFieldType::SmallInt:
+        case TFieldType::AutoInc: ready[i] = QMetaType::Int; break;
+        case TFieldType::Date: ready[i] = QMetaType::QDate; break;
+        default: ready[i] = QMetaType::UnknownType;
+        }
+    }
     while (q.next()) {
         QVariantList row(n);
         for (int i = 0; i < n; ++i) {
             const QVariant v = q.value(i);
-            const TFieldType t = Fields(i)->DataType();
-            row[i] = (v.isNull() || t == TFieldType::String || t == TFieldType::Memo) ? (v.isNull() ? QVariant() : v)
-                                                                                       : Fields(i)->Convert(v);
+            if (v.isNull())
+                continue;
+            row[i] = v.typeId() == ready[i] ? v : Fields(i)->Convert(v);
         }
-        rows.append(row);
+        rows.append(std::move(row));
     }
     m_rowsRead += rows.size();
     if (reverse)
@@ -529,6 +544,8 @@ void TEnhTable::DoClose()
 void TEnhTable::DoInvalidate()
 {
     m_lastPage = -1;
+    m_readPage = -2;
+    m_readAhead = 1;
     m_pages.clear();
     m_pageUse.clear();
     m_count = -1;
@@ -563,6 +580,9 @@ void TEnhTable::Anchor(const QVariantList& row, const QList<QVariantList>& page,
     m_anchorRow = row;
     m_anchorPosition = position;
     m_shiftKnown = false;
+    m_readPage = position / PageSize;
+    m_readStep = 1;
+    m_readAhead = 1;
     CachePage(position / PageSize, page);
 }
 
@@ -603,26 +623,46 @@ const QVariantList* TEnhTable::RowPtr(int position)
         QList<QVariantList> rows;
         auto prev = m_pages.constFind(page - 1);
         auto next = m_pages.constFind(page + 1);
+        // Reading on in one direction reads ahead more pages at a time (up
+        // to 16), so that scrolling through many rows takes few statements.
+        const int step = page > m_readPage ? 1 : -1;
+        m_readAhead = page == m_readPage + step && step == m_readStep ? std::min(m_readAhead * 2, 16) : 1;
+        m_readStep = step;
         if (prev != m_pages.cend() && prev->size() == PageSize) {
             // Continue after the page before, by key.
             QVariantList params;
             const QString cond = Beyond(prev->last(), true, false, params);
-            rows = Select(cond, params, false, PageSize, 0, TSeek::After);
-            if (rows.size() < PageSize && m_shiftKnown)
+            const int wanted = PageSize * m_readAhead;
+            rows = Select(cond, params, false, wanted, 0, TSeek::After);
+            if (rows.size() < wanted && m_shiftKnown)
                 m_count = page * PageSize + int(rows.size()) - m_shift;
+            int p = page;
+            for (qsizetype at = PageSize; at < rows.size(); at += PageSize)
+                if (!m_pages.contains(++p))
+                    CachePage(p, rows.mid(at, PageSize));
+            rows = rows.mid(0, PageSize);
+            m_readPage = p;
         } else if (next != m_pages.cend() && !next->isEmpty() && !next->first().isEmpty()) {
-            // Continue before the page after, by key. Fewer rows than a page:
-            // the first row of all, whose true position is then known.
+            // Continue before the page after, by key. Fewer rows than asked
+            // for: the first row of all, whose true position is then known.
             QVariantList params;
             const QString cond = Beyond(next->first(), false, false, params);
-            rows = Select(cond, params, true, PageSize, 0, TSeek::Before);
-            if (rows.size() < PageSize) {
-                const int missing = PageSize - int(rows.size());
-                for (int i = 0; i < missing; ++i)
-                    rows.prepend(QVariantList());
-                m_shift = page * PageSize + missing;
+            const int wanted = PageSize * m_readAhead;
+            rows = Select(cond, params, true, wanted, 0, TSeek::Before);
+            const int pages = (int(rows.size()) + PageSize - 1) / PageSize;
+            const int missing = pages * PageSize - int(rows.size());
+            if (rows.size() < wanted) {
+                m_shift = (page - pages + 1) * PageSize + missing;
                 m_shiftKnown = true;
             }
+            for (int i = 0; i < missing; ++i)
+                rows.prepend(QVariantList());
+            // Pages below this one, lowest first; this one is cached last.
+            for (int k = 0; k + 1 < pages; ++k)
+                if (!m_pages.contains(page - pages + 1 + k))
+                    CachePage(page - pages + 1 + k, rows.mid(qsizetype(k) * PageSize, PageSize));
+            m_readPage = page - pages + 1;
+            rows = pages > 0 ? rows.mid(qsizetype(pages - 1) * PageSize) : QList<QVariantList>();
         } else {
             // A jump: by the true position, from whichever end is nearer
             // (counting only when the distance from the start is large).
@@ -646,6 +686,7 @@ const QVariantList* TEnhTable::RowPtr(int position)
             }
             for (int i = first; i < start; ++i)
                 rows.prepend(QVariantList());
+            m_readPage = page;
         }
         CachePage(page, rows);
     } else {

@@ -140,6 +140,9 @@ private:
     QList<int> m_pageUse;
     int m_count = -1;
     int m_lastPage = -1; // the page read last, still cached
+    int m_readPage = -2; // the farthest page the last read brought in
+    int m_readStep = 1;  // the direction of that read
+    int m_readAhead = 1; // pages it read
     qint64 m_rowsRead = 0;
     // A row located without counting the rows before it stands at an
     // arbitrary position (AnchorPosition); positions around it are exact
