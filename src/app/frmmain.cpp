@@ -224,7 +224,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
             &TFrmMain::UpdateCommands);
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFrmMain::UpdateAttachmentAction);
     // Like an action's update handler: checked whenever the program is idle,
-    // since the active child's record may move at any time.
+    // since the active child's record may move at any time; the files are
+    // counted only when the record is another one.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TFrmMain::UpdateAttachmentAction);
 
@@ -468,7 +469,18 @@ void TFrmMain::UpdateAttachmentAction() {
     int image = m_attachmentImage;
     try {
         enabled = owner && owner->CanAttach();
-        if (enabled) image = owner->GetImageIndex();
+        if (enabled) {
+            const int registry = owner->GetRegistryIndex();
+            const QVariant key = owner->GetMasterKey();
+            if (owner != m_countedOwner || registry != m_countedRegistry || key != m_countedKey ||
+                m_countedImage < 0) {
+                m_countedImage = owner->GetImageIndex();
+                m_countedOwner = owner;
+                m_countedRegistry = registry;
+                m_countedKey = key;
+            }
+            image = m_countedImage;
+        }
     } catch (...) {
         // A child window between records: nothing to attach to now.
         enabled = false;
@@ -501,6 +513,9 @@ void TFrmMain::actAttachmentExecute() {
             m_attachmentOpener(request);
         },
         this);
+    // Files may have been added or removed: count again.
+    m_countedImage = -1;
+    UpdateAttachmentAction();
 }
 
 QPrinter* TFrmMain::Printer() {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <QVariant>
 #include <memory>
 
 class QCheckBox;
@@ -110,6 +111,13 @@ private:
 
     std::function<void(const TAttachmentRequest&)> m_attachmentOpener;
     int m_attachmentImage = -1;
+    // The record the attachment image was counted for: counted again only
+    // when the window or its record changes, or after the attachments
+    // window was used.
+    const void* m_countedOwner = nullptr;
+    int m_countedRegistry = -1;
+    QVariant m_countedKey;
+    int m_countedImage = -1;
     std::unique_ptr<QPrinter> m_printer;
     QList<QAction*> m_windowListActions;
     QAction* m_lblProgramAction = nullptr;

@@ -1,5 +1,7 @@
 #include "companies.h"
 
+#include "attachments.h"
+
 #include "parameters.h"
 
 #include "globaldata.h"
@@ -24,7 +26,7 @@ constexpr int PartnersRegistryIndex = 10;
 constexpr int DocumentsRegistryIndex = 17;
 constexpr int BankMovesRegistryIndex = 22;
 
-QString RegistryName(int index) { return Global().Registry()[std::size_t(index)].fileName.toUpper(); }
+QString RegistryName(int index) { return TAttachments::OwnerName(index); }
 
 // The company-owned tables and the field naming the company in each, in the
 // order the deletion check looks at them.
@@ -148,8 +150,7 @@ void TCompanies::DeleteCompany(int code)
     TTransaction tx(m_db);
     m_db->Exec(Sql("DELETE FROM {PRMS} WHERE {COMPANY_CD} = ?"), {code});
     m_db->Exec(Sql("DELETE FROM {COMPANIS} WHERE {CD} = ?"), {code});
-    m_db->Exec(Sql("DELETE FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?"),
-               {RegistryName(CompaniesRegistryIndex), QString::number(code)});
+    TAttachments(m_db).DeleteOf(RegistryName(CompaniesRegistryIndex), QString::number(code));
     tx.Commit();
 }
 
@@ -168,11 +169,7 @@ void TCompanies::DeleteMovements(int code, const TProgress& progress)
     };
     // Attachments go by the owner table's registry name and the row's key as text.
     auto deleteAttachments = [&](int registryIndex, const char* keysOfCompany, const QVariantList& params) {
-        QVariantList all{RegistryName(registryIndex)};
-        all += params;
-        m_db->Exec(Sql("DELETE FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} IN (") +
-                       Sql(keysOfCompany) + QLatin1Char(')'),
-                   all);
+        TAttachments(m_db).DeleteWhereKeyIn(RegistryName(registryIndex), QString::fromUtf8(keysOfCompany), params);
     };
 
     TTransaction tx(m_db);
@@ -218,10 +215,7 @@ void TCompanies::DeleteMovements(int code, const TProgress& progress)
 
 int TCompanies::AttachmentCount(int code) const
 {
-    return m_db
-        ->Scalar(Sql("SELECT count(*) FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?"),
-                 {RegistryName(CompaniesRegistryIndex), QString::number(code)})
-        .toInt();
+    return TAttachments(m_db).Count(RegistryName(CompaniesRegistryIndex), QString::number(code));
 }
 
 void TCompanies::InstallOn(TEnhTable* companies)

@@ -1,5 +1,7 @@
 #include "partners.h"
 
+#include "core/attachments.h"
+
 #include "core/codetable.h"
 #include "core/globaldata.h"
 #include "data/enhdatabase.h"
@@ -13,7 +15,7 @@ namespace varelo {
 
 namespace {
 
-QString RegistryName() { return Global().Registry()[std::size_t(PartnersRegistryIndex)].fileName.toUpper(); }
+QString RegistryName() { return TAttachments::OwnerName(PartnersRegistryIndex); }
 
 } // namespace
 
@@ -50,11 +52,7 @@ QString TPartners::AttachmentKey(int company, const QString& code)
 
 int TPartners::AttachmentCount(int company, const QString& code) const
 {
-    return m_db
-        ->Scalar(m_db->Expand(QStringLiteral(
-                     "SELECT count(*) FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?")),
-                 {RegistryName(), AttachmentKey(company, code)})
-        .toInt();
+    return TAttachments(m_db).Count(RegistryName(), AttachmentKey(company, code));
 }
 
 void TPartners::CheckMayDelete(const QString& code) const
@@ -73,9 +71,7 @@ void TPartners::DeletePartner(int company, const QString& code)
     CheckMayDelete(code);
     m_db->Exec(m_db->Expand(QStringLiteral("DELETE FROM {PARTNERS} WHERE {Company_Cd} = ? AND {CD} = ?")),
                {company, code});
-    m_db->Exec(m_db->Expand(QStringLiteral(
-                   "DELETE FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?")),
-               {RegistryName(), AttachmentKey(company, code)});
+    TAttachments(m_db).DeleteOf(RegistryName(), AttachmentKey(company, code));
     tx.Commit();
 }
 

@@ -1,5 +1,7 @@
 #include "persons.h"
 
+#include "core/attachments.h"
+
 #include "core/fieldhelpers.h"
 #include "core/globaldata.h"
 #include "core/users.h"
@@ -18,7 +20,7 @@ namespace {
 constexpr int RestrictedUser = 1;
 constexpr int NoPayroll = 3;
 
-QString RegistryName(int index) { return Global().Registry()[std::size_t(index)].fileName.toUpper(); }
+QString RegistryName(int index) { return TAttachments::OwnerName(index); }
 
 QString ShortDate(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -142,17 +144,13 @@ void TPersons::DeletePerson(const QString& code)
     TTransaction tx(m_db);
     CheckMayDelete(code);
     m_db->Exec(Sql("DELETE FROM {PERSONS} WHERE {CD} = ?"), {code});
-    m_db->Exec(Sql("DELETE FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?"),
-               {RegistryName(PersonsRegistryIndex), code});
+    TAttachments(m_db).DeleteOf(RegistryName(PersonsRegistryIndex), code);
     tx.Commit();
 }
 
 int TPersons::AttachmentCount(const QString& code) const
 {
-    return m_db
-        ->Scalar(Sql("SELECT count(*) FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?"),
-                 {RegistryName(PersonsRegistryIndex), code})
-        .toInt();
+    return TAttachments(m_db).Count(RegistryName(PersonsRegistryIndex), code);
 }
 
 QString TPersons::TaxNumberVerdict(const QString& text)

@@ -1,5 +1,7 @@
 #include "projects.h"
 
+#include "core/attachments.h"
+
 #include "core/fieldhelpers.h"
 #include "core/globaldata.h"
 #include "core/parameters.h"
@@ -40,7 +42,7 @@ QString RootDescription(TTreeCodeKind kind)
     return kind == TTreeCodeKind::Projects ? QStringLiteral("Χωρίς έργο") : QStringLiteral("Χωρίς κέντρο κόστους");
 }
 
-QString RegistryName(int index) { return Global().Registry()[std::size_t(index)].fileName.toUpper(); }
+QString RegistryName(int index) { return TAttachments::OwnerName(index); }
 
 void EnsureRoot(TEnhDatabase* db, TTreeCodeKind kind)
 {
@@ -228,8 +230,7 @@ void TTreeCodes::DeleteRecord(int id)
     TTreeTable tree(m_db);
     Configure(&tree);
     tree.DeleteSubtree(id);
-    m_db->Exec(Sql(QStringLiteral("DELETE FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?")),
-               {RegistryName(RegistryIndex()), QString::number(id)});
+    TAttachments(m_db).DeleteOf(RegistryName(RegistryIndex()), QString::number(id));
     tx.Commit();
 }
 
@@ -293,10 +294,7 @@ void TTreeCodes::Reindex()
 
 int TTreeCodes::AttachmentCount(int id) const
 {
-    return m_db
-        ->Scalar(Sql(QStringLiteral("SELECT count(*) FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?")),
-                 {RegistryName(RegistryIndex()), QString::number(id)})
-        .toInt();
+    return TAttachments(m_db).Count(RegistryName(RegistryIndex()), QString::number(id));
 }
 
 void TTreeCodes::Configure(TTreeTable* table) const

@@ -1,5 +1,7 @@
 #include "materials.h"
 
+#include "core/attachments.h"
+
 #include "core/codetable.h"
 #include "core/globaldata.h"
 #include "data/enhdatabase.h"
@@ -11,10 +13,7 @@ namespace varelo {
 
 namespace {
 
-QString RegistryName(int index)
-{
-    return Global().Registry()[std::size_t(index)].fileName.toUpper();
-}
+QString RegistryName(int index) { return TAttachments::OwnerName(index); }
 
 } // namespace
 
@@ -68,19 +67,13 @@ void TMaterials::DeleteMaterial(const QString& code)
     TTransaction tx(m_db);
     CheckMayDelete(code);
     m_db->Exec(m_db->Expand(QStringLiteral("DELETE FROM {MATERIALS} WHERE {MaterialCode} = ?")), {code});
-    m_db->Exec(
-        m_db->Expand(QStringLiteral("DELETE FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? AND {MasterId} = ?")),
-        {RegistryName(MaterialsRegistryIndex), code});
+    TAttachments(m_db).DeleteOf(RegistryName(MaterialsRegistryIndex), code);
     tx.Commit();
 }
 
 int TMaterials::AttachmentCount(const QString& code) const
 {
-    return m_db
-        ->Scalar(m_db->Expand(QStringLiteral("SELECT count(*) FROM {FATTACHMENT} WHERE UPPER({MasterTableName}) = ? "
-                                             "AND {MasterId} = ?")),
-                 {RegistryName(MaterialsRegistryIndex), code})
-        .toInt();
+    return TAttachments(m_db).Count(RegistryName(MaterialsRegistryIndex), code);
 }
 
 void TMaterials::InstallOn(TEnhTable* materials)

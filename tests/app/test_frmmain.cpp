@@ -48,11 +48,16 @@ class TAttachForm : public TFrmBasic, public IAttachmentOwner {
 public:
     bool can = true;
     int image = imgAttachmentFull;
+    QString key = QStringLiteral("ΠΑΠ001");
+    int counted = 0; // how often the files were counted
     QString GetCaption() override { return QStringLiteral("ΠΑΠ001 Παπαδόπουλος"); }
     int GetRegistryIndex() override { return 12; }
-    QVariant GetMasterKey() override { return QStringLiteral("ΠΑΠ001"); }
+    QVariant GetMasterKey() override { return key; }
     QVariant GetLinkKey() override { return GetMasterKey(); }
-    int GetImageIndex() override { return image; }
+    int GetImageIndex() override {
+        ++counted;
+        return image;
+    }
     bool CanAttach() override { return can; }
 };
 
@@ -417,11 +422,23 @@ private Q_SLOTS:
         w.SetAttachmentOpener([&requests](const TAttachmentRequest& r) { requests << r; });
         QVERIFY(w.actAttachment->isEnabled());
         QCOMPARE(w.actAttachment->property("imageIndex").toInt(), 35);
+        // Idle moments on the same record count nothing again.
+        const int counted = frm->counted;
+        for (int i = 0; i < 5; ++i)
+            w.UpdateAttachmentAction();
+        QCOMPARE(frm->counted, counted);
+        // Another record is counted.
         frm->image = imgAttachment;
+        frm->key = QStringLiteral("ΠΑΠ002");
         w.UpdateAttachmentAction();
         QCOMPARE(w.actAttachment->property("imageIndex").toInt(), 34);
+        frm->key = QStringLiteral("ΠΑΠ001");
+        w.UpdateAttachmentAction();
 
+        // After the attachments window the record is counted again.
+        frm->image = imgAttachmentFull;
         w.actAttachment->trigger();
+        QCOMPARE(w.actAttachment->property("imageIndex").toInt(), 35);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].caption, QStringLiteral("ΠΑΠ001 Παπαδόπουλος"));
         QCOMPARE(requests[0].fileName, m_global.Registry()[12].fileName);

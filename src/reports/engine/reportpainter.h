@@ -5,8 +5,9 @@
 #include <QString>
 #include <memory>
 
+#include <QPageLayout>
+
 class QPainter;
-class QPrinter;
 
 namespace varelo {
 
@@ -17,10 +18,8 @@ class TReport;
 // pixel are drawn one pixel wide, so that thin frames stay visible on screen.
 void PaintPage(QPainter& painter, const TReportPage& page, double pixelsPerMm);
 
-// Builds the printout again and prints it on the printer (A4 in the
-// printout's orientation, the whole paper addressed), honouring a page range
-// chosen in the print dialog. Errors throw VareloError.
-void PrintReport(TReport& report, QPrinter& printer);
+// The paper's orientation for a printout's page setup.
+QPageLayout::Orientation OrientationOf(const TPageSetup& setup);
 
 // Writes pages to a PDF file, page by page as they are added; nothing is left
 // at the path unless Finish() succeeds. File errors throw VareloError with the

@@ -3,6 +3,7 @@
 #include "reports/engine/report.h"
 #include "reports/engine/reportlayout.h"
 #include "reports/engine/reportpainter.h"
+#include "reports/engine/ui/printreport.h"
 
 #include "core/globaldata.h"
 #include "data/vareloerror.h"
