@@ -1,4 +1,5 @@
 #include "admincommands.h"
+#include "startup.h"
 
 #include "core/colors.h"
 #include "core/companies.h"
@@ -368,6 +369,7 @@ bool NeedsGui(int argc, char* argv[])
 
 int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err, bool terminal)
 {
+    RegisterSubsystemRules();
     try {
         const QString command = args.value(0);
         if (command == QLatin1String("init"))

@@ -5,7 +5,9 @@
 
 #include "core/datafolder.h"
 #include "core/ui/corecommands.h"
+#include "masters/mastersrules.h"
 #include "masters/projects.h"
+#include "money/moneyrules.h"
 #include "masters/ui/masterscommands.h"
 #include "materials/ui/materialscommands.h"
 #include "core/ui/frmlogin.h"
@@ -142,6 +144,13 @@ void SetLoginRunner(std::function<bool(TEnhDatabase*)> runner)
     LoginRunner() = runner ? std::move(runner) : std::function<bool(TEnhDatabase*)>(RunLogin);
 }
 
+void RegisterSubsystemRules()
+{
+    // Money first: a company's movements go before its partners.
+    RegisterMoneyRules();
+    RegisterMastersRules();
+}
+
 std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobalData& global)
 {
     if (!line.unknown.isEmpty())
@@ -187,6 +196,7 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     // The rows that stand for "no project" and "no cost center" hold up the two trees.
     EnsureTreeRoots(dm.dbMain());
 
+    RegisterSubsystemRules();
     RegisterCoreCommands();
     RegisterMastersCommands();
     RegisterMaterialsCommands();

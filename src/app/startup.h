@@ -44,6 +44,11 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
 // for tests. An empty function puts the dialogs back.
 void SetLoginRunner(std::function<bool(TEnhDatabase*)> runner);
 
+// Lets every subsystem register what it adds to the layers below it (in-use
+// checks, company-purge steps); done once before any data is changed, by the
+// program, the command-line tool and the tests.
+void RegisterSubsystemRules();
+
 // The whole run of the desktop program; returns the exit code.
 int RunVarelo(int argc, char* argv[]);
 

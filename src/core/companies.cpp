@@ -3,6 +3,7 @@
 #include "attachments.h"
 
 #include "parameters.h"
+#include "subsystemrules.h"
 
 #include "globaldata.h"
 #include "users.h"
@@ -19,24 +20,7 @@ namespace varelo {
 
 namespace {
 
-// Registry entries of the tables a company's books live in.
-constexpr int CashRegistryIndex = 3;
-constexpr int ChequesRegistryIndex = 4;
-constexpr int PartnersRegistryIndex = 10;
-constexpr int DocumentsRegistryIndex = 17;
-constexpr int BankMovesRegistryIndex = 22;
-
 QString RegistryName(int index) { return TAttachments::OwnerName(index); }
-
-// The company-owned tables and the field naming the company in each, in the
-// order the deletion check looks at them.
-struct TOwnedTable {
-    const char* table;
-    const char* companyField;
-};
-constexpr TOwnedTable OwnedTables[] = {{"PRSTRN", "COMPANY_CD"},   {"CASHTRN", "Company_cd"},
-                                       {"CHKS", "Company_cd"},     {"PARTNERS", "Company_Cd"},
-                                       {"BANKS1TRN", "Company_cd"}};
 
 // Clears the progress display however the work ends.
 struct TProgressDone {
@@ -113,13 +97,10 @@ int TCompanies::CopyParameters(int fromCompany, int toCompany)
 
 bool TCompanies::HasMovements(int code) const
 {
-    for (const TOwnedTable& t : OwnedTables) {
-        const QString sql = QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM %1 WHERE %2 = ?) THEN 1 ELSE 0 END")
-                                .arg(m_db->Ident(QString::fromLatin1(t.table)),
-                                     m_db->Ident(QString::fromLatin1(t.companyField)));
-        if (m_db->Scalar(sql, {code}).toInt() != 0)
+    // Each subsystem that keeps a company's books says whether it has rows.
+    for (const TCompanyPurgeStep& step : CompanyPurgeSteps())
+        if (step.hasRows && step.hasRows(m_db, code))
             return true;
-    }
     return false;
 }
 
@@ -167,49 +148,14 @@ void TCompanies::DeleteMovements(int code, const TProgress& progress)
         if (progress)
             progress(text);
     };
-    // Attachments go by the owner table's registry name and the row's key as text.
-    auto deleteAttachments = [&](int registryIndex, const char* keysOfCompany, const QVariantList& params) {
-        TAttachments(m_db).DeleteWhereKeyIn(RegistryName(registryIndex), QString::fromUtf8(keysOfCompany), params);
-    };
-
     TTransaction tx(m_db);
-
-    // Documents are numbered across companies; a number that another company's
-    // row carries too (imported data) keeps its lines and attachments.
-    const char* documentsOnlyOfCompany =
-        "FROM {PRSTRN} p WHERE p.{COMPANY_CD} = ? AND NOT EXISTS "
-        "(SELECT 1 FROM {PRSTRN} o WHERE o.{Trn_Id} = p.{Trn_Id} AND o.{COMPANY_CD} <> ?)";
-    step(QStringLiteral("Διαγραφή Κινήσεων Προσώπων"));
-    deleteAttachments(DocumentsRegistryIndex,
-                      (QByteArray("SELECT CAST(p.{Trn_Id} AS VARCHAR(64)) ") + documentsOnlyOfCompany).constData(),
-                      {code, code});
-    m_db->Exec(Sql((QByteArray("DELETE FROM {INV} WHERE {TrnId} IN (SELECT p.{Trn_Id} ") + documentsOnlyOfCompany +
-                    ")")
-                       .constData()),
-               {code, code});
-    m_db->Exec(Sql("DELETE FROM {PRSTRN} WHERE {COMPANY_CD} = ?"), {code});
-
-    step(QStringLiteral("Διαγραφή Κινήσεων Ταμείου"));
-    deleteAttachments(CashRegistryIndex, "SELECT CAST({Id} AS VARCHAR(64)) FROM {CASHTRN} WHERE {Company_cd} = ?",
-                      {code});
-    m_db->Exec(Sql("DELETE FROM {CASHTRN} WHERE {Company_cd} = ?"), {code});
-
-    // Bank movements come from the securities paid or deposited.
-    step(QStringLiteral("Διαγραφή Αξιογράφων"));
-    deleteAttachments(ChequesRegistryIndex, "SELECT CAST({Id} AS VARCHAR(64)) FROM {CHKS} WHERE {Company_cd} = ?",
-                      {code});
-    m_db->Exec(Sql("DELETE FROM {CHKS} WHERE {Company_cd} = ?"), {code});
-    deleteAttachments(BankMovesRegistryIndex,
-                      "SELECT CAST({Id} AS VARCHAR(64)) FROM {BANKS1TRN} WHERE {Company_cd} = ?", {code});
-    m_db->Exec(Sql("DELETE FROM {BANKS1TRN} WHERE {Company_cd} = ?"), {code});
-
-    // A partner's attachments are keyed by its company and code joined by ";".
-    step(QStringLiteral("Διαγραφή Συνεταίρων"));
-    deleteAttachments(PartnersRegistryIndex,
-                      "SELECT CAST({Company_Cd} AS VARCHAR(16)) || ';' || {CD} FROM {PARTNERS} WHERE {Company_Cd} = ?",
-                      {code});
-    m_db->Exec(Sql("DELETE FROM {PARTNERS} WHERE {Company_Cd} = ?"), {code});
-
+    // Each subsystem deletes its own rows of the company (and their attached
+    // files), in the order the subsystems registered.
+    for (const TCompanyPurgeStep& part : CompanyPurgeSteps()) {
+        step(part.caption);
+        if (part.purge)
+            part.purge(m_db, code);
+    }
     tx.Commit();
 }
 

@@ -1,6 +1,7 @@
 #include "partners.h"
 
 #include "core/attachments.h"
+#include "core/subsystemrules.h"
 
 #include "core/codetable.h"
 #include "core/globaldata.h"
@@ -59,10 +60,7 @@ void TPartners::CheckMayDelete(const QString& code) const
 {
     if (code == ReservedPartnerCode)
         throw VareloError(QStringLiteral("Δεσμευμένος Κωδικός Συνεταίρου"));
-    // Partners are shared by every company: rows of any company count.
-    if (m_db->Exists(m_db->Expand(QStringLiteral("SELECT 1 FROM {CASHTRN} WHERE {Partn_Cd} = ?")), {code}) ||
-        m_db->Exists(m_db->Expand(QStringLiteral("SELECT 1 FROM {CHKS} WHERE {Partn_Cd} = ?")), {code}))
-        throw VareloError(QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις"));
+    CheckNotInUse(m_db, QStringLiteral("PARTNERS"), code);
 }
 
 void TPartners::DeletePartner(int company, const QString& code)

@@ -1,6 +1,7 @@
 #include "persons.h"
 
 #include "core/attachments.h"
+#include "core/subsystemrules.h"
 
 #include "core/fieldhelpers.h"
 #include "core/globaldata.h"
@@ -108,9 +109,8 @@ void TPersons::CheckMayDelete(const QString& code) const
     const bool hasId = idValue.isValid() && !idValue.isNull();
     const int id = idValue.toInt();
 
-    // Documents of any company of the installation, not only the current one.
-    if (Any("SELECT 1 FROM {PRSTRN} p JOIN {COMPANIS} c ON c.{CD} = p.{COMPANY_CD} WHERE p.{Prs_CD} = ?", {code}))
-        throw VareloError(QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις"));
+    // What the subsystems above keep of the person (documents ...).
+    CheckNotInUse(m_db, QStringLiteral("PERSONS"), code);
     if (hasId) {
         if (Any("SELECT 1 FROM {EMPLOYEETRANS} WHERE {EmployeeId} = ? OR {ResponsibleId} = ?", {id, id}))
             throw VareloError(QStringLiteral("Υπάρχουν κινήσεις υπαλλήλων με αυτόν τον υπεύθυνο"));

@@ -1,6 +1,7 @@
 #include "projects.h"
 
 #include "core/attachments.h"
+#include "core/subsystemrules.h"
 
 #include "core/fieldhelpers.h"
 #include "core/globaldata.h"
@@ -213,11 +214,9 @@ void TTreeCodes::CheckMayDelete(int id) const
     if (IsFolder(id))
         return;
     const QString code = CodeOf(id).trimmed();
-    // Documents of every company of the installation.
-    const QString field = m_kind == TTreeCodeKind::Projects ? QStringLiteral("Prj_cd") : QStringLiteral("CstCntr_Cd");
-    if (!code.isEmpty() &&
-        Any(QStringLiteral("SELECT 1 FROM {PRSTRN} WHERE {%1} = ?").arg(field), {code}))
-        throw VareloError(QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις"));
+    // What the subsystems above keep of the code (documents of every company ...).
+    if (!code.isEmpty())
+        CheckNotInUse(m_db, TableName(), code);
     CheckItemInUse(id, code);
 }
 

@@ -1,5 +1,6 @@
 #include "core/companies.h"
 #include "core/globaldata.h"
+#include "core/subsystemrules.h"
 #include "core/users.h"
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
@@ -259,6 +260,27 @@ private Q_SLOTS:
         QVERIFY(rules.Exists(code));
         QCOMPARE(Count(db(), "PRMS", "1 = 1"), 4);
         QCOMPARE(rules.AttachmentCount(2), 1);
+    }
+
+    // A subsystem the core does not know keeps a company: its registered
+    // step refuses the deletion and takes part in deleting the movements.
+    void registeredSubsystemKeepsTheCompany()
+    {
+        QList<int> purged;
+        RegisterCompanyPurgeStep(QStringLiteral("later subsystem"),
+                                 {QStringLiteral("Διαγραφή Μηχανημάτων"),
+                                  [](TEnhDatabase*, int company) { return company == 2; },
+                                  [&purged](TEnhDatabase*, int company) { purged << company; }});
+        TCompanies rules(db());
+        QCOMPARE(ErrorOf([&] { rules.DeleteCompany(2); }),
+                 QStringLiteral("Υπάρχουν Καταχωρήσεις\nΔοκιμάστε τη Διαγραφή Κινήσεων"));
+        QStringList shown;
+        rules.DeleteMovements(2, [&shown](const QString& text) { shown << text; });
+        QCOMPARE(purged, QList<int>{2});
+        QVERIFY(shown.contains(QStringLiteral("Διαγραφή Μηχανημάτων")));
+        UnregisterCompanyPurgeStep(QStringLiteral("later subsystem"));
+        QCOMPARE(ErrorOf([&] { rules.DeleteCompany(2); }), QString());
+        QVERIFY(!rules.Exists(2));
     }
 
     void deletionRemovesParametersCompanyAndAttachments()

@@ -1,5 +1,7 @@
 #include "testdatabase.h"
 
+#include "app/startup.h"
+
 #include "data/schema.h"
 #include "data/vareloerror.h"
 
@@ -38,6 +40,8 @@ TConnectionInfo TTestDatabase::serverInfo(const QString& database)
 
 TTestDatabase::TTestDatabase()
 {
+    // The subsystems' in-use checks and company-purge steps, as at start-up.
+    RegisterSubsystemRules();
     try {
         if (serverConfigured()) {
             const QString name = QStringLiteral("varelo_t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);

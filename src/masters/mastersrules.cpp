@@ -1,0 +1,34 @@
+#include "mastersrules.h"
+
+#include "core/attachments.h"
+#include "core/subsystemrules.h"
+
+#include "data/enhdatabase.h"
+
+namespace varelo {
+
+namespace {
+
+constexpr int PartnersRegistryIndex = 10;
+
+} // namespace
+
+void RegisterMastersRules()
+{
+    RegisterCompanyPurgeStep(
+        QStringLiteral("partners"),
+        {QStringLiteral("Διαγραφή Συνεταίρων"),
+         [](TEnhDatabase* db, int code) {
+             return db->Exists(QStringLiteral("SELECT 1 FROM {PARTNERS} WHERE {Company_Cd} = ?"), {code});
+         },
+         [](TEnhDatabase* db, int code) {
+             // A partner's attachments are keyed by its company and code joined by ";".
+             TAttachments(db).DeleteWhereKeyIn(
+                 TAttachments::OwnerName(PartnersRegistryIndex),
+                 QStringLiteral("SELECT CAST({Company_Cd} AS VARCHAR(16)) || ';' || {CD} FROM {PARTNERS} WHERE {Company_Cd} = ?"),
+                 {code});
+             db->Exec(db->Expand(QStringLiteral("DELETE FROM {PARTNERS} WHERE {Company_Cd} = ?")), {code});
+         }});
+}
+
+} // namespace varelo
