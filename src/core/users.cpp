@@ -113,7 +113,7 @@ TUserRow TUsers::CheckLogin(const QString& login, const QString& password) const
 TUserRow TUsers::CreateFirstSupervisor(const QString& login, const QString& name, const QString& password)
 {
     if (login.trimmed().isEmpty())
-        throw VareloError(QStringLiteral("Το πεδίο \"Κωδικός χρήστη\" πρέπει να έχει τιμή"));
+        throw VareloError(QStringLiteral("Το πεδίο 'Κωδικός χρήστη' πρέπει να έχει τιμή"));
     if (login.trimmed().size() > 10)
         throw VareloError(QStringLiteral("Ο κωδικός χρήστη έχει έως 10 χαρακτήρες"));
     const QString hash = ProtectPassword(password);

@@ -51,6 +51,8 @@ private Q_SLOTS:
         TTestDatabase t;
         TUsers users(t.db());
         QVERIFY(users.Empty());
+        QCOMPARE(ErrorOf([&] { users.CreateFirstSupervisor(QStringLiteral("  "), {}, QStringLiteral("pw")); }),
+                 QStringLiteral("Το πεδίο 'Κωδικός χρήστη' πρέπει να έχει τιμή"));
         const TUserRow first = users.CreateFirstSupervisor(QStringLiteral("Διαχ"), QStringLiteral("Πρώτος"), QStringLiteral("Secret1"));
         QVERIFY(first.supervisor);
         QVERIFY(!users.Empty());
