@@ -41,6 +41,8 @@ void TDmParams::SetUpTable(TEnhTable* table)
     table->BeforeInsert += [](TEnhDataSet*) { Abort(); };
     table->BeforeDelete += [](TEnhDataSet*) { Abort(); };
     table->BeforeEdit += [db](TEnhDataSet*) { RequireParametersSupervisor(db); };
+    // Asked again on saving: the user may have lost the right meanwhile.
+    table->BeforePost += [db](TEnhDataSet*) { RequireParametersSupervisor(db); };
 }
 
 void TDmParams::Open(int companyCode)

@@ -17,6 +17,8 @@ TDmUsers::TDmUsers(TEnhDatabase* db)
       m_rights(NewTable(QStringLiteral("FRIGHTS"))), m_self(NewTable(QStringLiteral("FUSERS")))
 {
     m_users->SetIndexName(QStringLiteral("IUsrLogName"));
+    m_rules.InstallOn(m_users);
+    m_rules.InstallOn(m_self);
     m_rights->AddCalcField(RightNameField, TFieldType::String);
     m_rights->OnCalcFields += [](TEnhDataSet* ds) {
         ds->FieldByName(RightNameField)->SetValue(RightName(ds->FieldByName(QStringLiteral("RegId"))->AsInteger()));
@@ -34,6 +36,7 @@ TDmUsers::TDmUsers(TEnhDatabase* db)
     m_rights->BeforeInsert += supervisorsOnly;
     m_rights->BeforeEdit += supervisorsOnly;
     m_rights->BeforeDelete += supervisorsOnly;
+    m_rights->BeforePost += supervisorsOnly;
     m_rights->OnNewRecord += [this](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("UsrId"))->SetValue(m_users->FieldByName(QStringLiteral("UsrId"))->Value());
     };
@@ -54,6 +57,29 @@ TDmUsers::TDmUsers(TEnhDatabase* db)
             reg->SetValue(code);
     };
     m_rights->SetMasterSource(m_users, QStringLiteral("UsrId"));
+}
+
+std::unique_ptr<TEnhTable> TDmUsers::NewUserView()
+{
+    auto view = std::make_unique<TEnhTable>(Database());
+    view->SetTableName(QStringLiteral("FUSERS"));
+    m_rules.InstallOn(view.get());
+    view->Open();
+    view->Append();
+    view->FieldByName(QStringLiteral("UsrSupervisor"))->SetValue(false);
+    return view;
+}
+
+std::unique_ptr<TEnhTable> TDmUsers::UserView(int id)
+{
+    auto view = std::make_unique<TEnhTable>(Database());
+    view->SetTableName(QStringLiteral("FUSERS"));
+    m_rules.InstallOn(view.get());
+    view->Open();
+    if (!view->FindKey({id}))
+        throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
+    view->Edit();
+    return view;
 }
 
 bool TDmUsers::HoldsSelf() const { return m_self->Active(); }

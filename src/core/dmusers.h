@@ -3,15 +3,18 @@
 #include "core/users.h"
 #include "data/datamodule.h"
 
+#include <memory>
+
 namespace varelo {
 
 class TEnhTable;
 
 // The users (FUSERS, by login name) and the rights of the current user
 // (FRIGHTS, its detail, with the task's name in "RightName"), both open, with
-// the rules of TUsers. Rights change for supervisors only and never without
-// a task. A supervisor's own row can be held in edit (Self) while the users
-// are worked on, so that no one else changes it meanwhile.
+// the rules of TUsers on every users table the module hands out. Rights
+// change for supervisors only and never without a task. A supervisor's own
+// row can be held in edit (Self) while the users are worked on, so that no
+// one else changes it meanwhile.
 class TDmUsers : public TDataModule {
     Q_OBJECT
 public:
@@ -20,6 +23,11 @@ public:
     TEnhTable* Users() const { return m_users; }
     TEnhTable* Rights() const { return m_rights; }
     TUsers& Rules() { return m_rules; }
+
+    // A users table of its own, under the rules, on one row: a new user
+    // (not a supervisor) being inserted, or the user with that id in edit.
+    std::unique_ptr<TEnhTable> NewUserView();
+    std::unique_ptr<TEnhTable> UserView(int id);
 
     // The user's own row: open (and in edit when found) while held.
     TEnhTable* Self() const { return m_self; }

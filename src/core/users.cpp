@@ -3,6 +3,8 @@
 #include "globaldata.h"
 
 #include "data/enhdatabase.h"
+#include "data/enhtable.h"
+#include "data/field.h"
 #include "data/vareloerror.h"
 
 #include <sodium.h>
@@ -113,9 +115,11 @@ TUserRow TUsers::CheckLogin(const QString& login, const QString& password) const
 TUserRow TUsers::CreateFirstSupervisor(const QString& login, const QString& name, const QString& password)
 {
     if (login.trimmed().isEmpty())
-        throw VareloError(QStringLiteral("Το πεδίο \"Κωδικός χρήστη\" πρέπει να έχει τιμή"));
+        throw VareloError(QStringLiteral("Το πεδίο 'Κωδικός χρήστη' πρέπει να έχει τιμή"));
     if (login.trimmed().size() > 10)
         throw VareloError(QStringLiteral("Ο κωδικός χρήστη έχει έως 10 χαρακτήρες"));
+    if (password.isEmpty())
+        throw VareloError(QStringLiteral("Το πεδίο 'Κωδικός ασφαλείας' πρέπει να έχει τιμή"));
     const QString hash = ProtectPassword(password);
     TTransaction tx(m_db);
     if (!Empty())
@@ -203,17 +207,68 @@ void TUsers::CheckMayChangeRights() const
         throw VareloError(QStringLiteral("Μόνο χρήστες με δικαιώματα supervisor μπορούν να εκτελέσουν την εργασία"));
 }
 
-void TUsers::DeleteUser(int id)
+void TUsers::CheckSaveUser(const TUserRow& row, bool isNew, bool wasSupervisor, bool hasPassword) const
+{
+    const TUserRow me = CurrentUser();
+    if (isNew) {
+        if (!me.supervisor)
+            throw VareloError(QStringLiteral("Δεν υπάρχουν δικαιώματα εισαγωγής χρηστών"));
+        if (LoginExists(row.login))
+            throw VareloError(QStringLiteral("Ο χρήστης ") + row.login.trimmed() + QStringLiteral(" υπάρχει ήδη"));
+        if (!hasPassword)
+            throw VareloError(QStringLiteral("Ο χρήστης πρέπει να έχει κωδικό ασφαλείας"));
+        return;
+    }
+    if (!me.supervisor && (row.id != me.id || row.supervisor != wasSupervisor))
+        throw VareloError(QStringLiteral("Δεν υπάρχουν δικαιώματα μεταβολής χρηστών"));
+    if (row.id == me.id && row.supervisor != wasSupervisor)
+        throw VareloError(QStringLiteral("Δεν επιτρέπεται η μεταβολή του supervisor στον τρέχοντα χρήστη"));
+    if (LoginExists(row.login, row.id))
+        throw VareloError(QStringLiteral("Ο χρήστης ") + row.login.trimmed() + QStringLiteral(" υπάρχει ήδη"));
+}
+
+void TUsers::CheckMayDeleteUser(int id) const
 {
     const TUserRow me = CurrentUser();
     if (id == me.id)
         throw VareloError(QStringLiteral("Δεν επιτρέπεται η διαγραφή του τρέχοντος χρήστη"));
     if (!me.supervisor)
         throw VareloError(QStringLiteral("Δεν υπάρχουν δικαιώματα διαγραφής χρηστών"));
+}
+
+void TUsers::DeleteUser(int id)
+{
+    CheckMayDeleteUser(id);
     TTransaction tx(m_db);
     m_db->Exec(Sql(m_db, "DELETE FROM {FRIGHTS} WHERE {UsrId} = ?"), {id});
     m_db->Exec(Sql(m_db, "DELETE FROM {FUSERS} WHERE {UsrId} = ?"), {id});
     tx.Commit();
+}
+
+void TUsers::InstallOn(TEnhTable* users) const
+{
+    TEnhDatabase* db = m_db;
+    auto idOf = [](TEnhDataSet* ds) { return ds->FieldByName(QStringLiteral("UsrId"))->AsInteger(); };
+    users->BeforeInsert += [db](TEnhDataSet*) { TUsers(db).CheckMayInsertUser(); };
+    users->BeforeEdit += [db, idOf](TEnhDataSet* ds) { TUsers(db).CheckMayEditUser(idOf(ds)); };
+    users->BeforePost += [db, idOf](TEnhDataSet* ds) {
+        const bool isNew = ds->State() == TDataSetState::Insert;
+        const TField* box = ds->FieldByName(QStringLiteral("UsrSupervisor"));
+        const bool wasSupervisor = !isNew && ds->OldValues().value(box->Index()).toBool();
+        const TUserRow row{idOf(ds), ds->FieldByName(QStringLiteral("UsrLogName"))->AsString(),
+                           ds->FieldByName(QStringLiteral("UsrName"))->AsString(), box->AsBoolean()};
+        const bool hasPassword = !ds->FieldByName(QStringLiteral("UsrPassword"))->AsString().isEmpty();
+        TUsers(db).CheckSaveUser(row, isNew, wasSupervisor, hasPassword);
+    };
+    // The rights rows of a user deleted through the table go after him.
+    auto deleted = std::make_shared<int>(0);
+    users->BeforeDelete += [db, idOf, deleted](TEnhDataSet* ds) {
+        *deleted = idOf(ds);
+        TUsers(db).CheckMayDeleteUser(*deleted);
+    };
+    users->AfterDelete += [db, deleted](TEnhDataSet*) {
+        db->Exec(Sql(db, "DELETE FROM {FRIGHTS} WHERE {UsrId} = ?"), {*deleted});
+    };
 }
 
 } // namespace varelo

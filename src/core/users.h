@@ -6,6 +6,7 @@
 namespace varelo {
 
 class TEnhDatabase;
+class TEnhTable;
 
 // Right codes: 1-4 take something away from an ordinary user, 101-303 grant.
 struct TRightInfo {
@@ -58,8 +59,20 @@ public:
     // refuses an ordinary user changing someone else.
     bool CheckMayEditUser(int id) const;
     void CheckMayChangeRights() const;
+    // What may be saved of a users row, whoever saves it. A new user: only a
+    // supervisor adds one, with a login name not taken and a password (a user
+    // without one could never log in). A changed user: an ordinary user
+    // changes only himself and never the supervisor box; a supervisor never
+    // changes his own box.
+    void CheckSaveUser(const TUserRow& row, bool isNew, bool wasSupervisor, bool hasPassword) const;
+    // Nobody deletes himself; only a supervisor deletes others.
+    void CheckMayDeleteUser(int id) const;
     // Deletes a user and his rights rows, in one transaction.
     void DeleteUser(int id);
+
+    // Makes a users table follow these rules on insert, edit, save and
+    // delete; a user deleted through it takes his rights rows with him.
+    void InstallOn(TEnhTable* users) const;
 
 private:
     TUserRow CurrentUser() const;

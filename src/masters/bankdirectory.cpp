@@ -1,9 +1,8 @@
 #include "bankdirectory.h"
 
-#include "doy.h"
-
 #include "core/codetable.h"
 #include "core/fieldhelpers.h"
+#include "core/textfile.h"
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -12,7 +11,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QSqlQuery>
 
 namespace varelo {
@@ -72,9 +70,10 @@ QStringList TBankDirectory::SplitLine(const QString& line)
 QList<TDirectoryLine> TBankDirectory::ParseText(const QString& text)
 {
     QList<TDirectoryLine> lines;
-    const QStringList all = text.split(QLatin1Char('\n'));
+    const QStringList all = SplitTextLines(text);
+    CheckControlCharacters(all);
     for (int i = 0; i < all.size(); ++i) {
-        const QString line = all.at(i).trimmed(); // also drops the "\r" of a Windows line end
+        const QString line = all.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         try {
@@ -100,7 +99,7 @@ QList<TBankBranch> TBankDirectory::Branches(const QList<TDirectoryLine>& lines)
             if (field && field->size > 0 && value.size() > field->size)
                 BadLine(line.lineNumber, QStringLiteral("το πεδίο %1 (\"%2\") έχει πάνω από %3 χαρακτήρες")
                                              .arg(f + 1)
-                                             .arg(value)
+                                             .arg(FieldForMessage(value))
                                              .arg(field->size));
         }
         if (line.fields.at(1).isEmpty())
@@ -136,6 +135,9 @@ int TBankDirectory::ImportText(const QString& text, QList<TDirectoryLine>* shown
 {
     const QList<TDirectoryLine> lines = ParseText(text);
     const QList<TBankBranch> branches = Branches(lines);
+    if (branches.isEmpty())
+        throw VareloError(
+            QStringLiteral("Δεν υπάρχουν γραμμές δεδομένων για εισαγωγή (η πρώτη γραμμή είναι η επικεφαλίδα)"));
     if (shown)
         *shown = lines;
     return Write(branches);
@@ -143,11 +145,7 @@ int TBankDirectory::ImportText(const QString& text, QList<TDirectoryLine>* shown
 
 QString TBankDirectory::ReadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VareloError(
-            QStringLiteral("Δεν ανοίγει το αρχείο %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    return TTaxOffices::DecodeFile(file.readAll());
+    return ReadTextFile(path);
 }
 
 int TBankDirectory::Import(const QString& path)

@@ -44,23 +44,26 @@ public:
     // fields beyond the seventh are ignored.
     static QStringList SplitLine(const QString& line);
     // Every line of a file's text that counts: trimmed, empty lines and lines
-    // starting with ";" skipped. A line the tokenizer refuses throws its
-    // message after "Γραμμή <n>: ".
+    // starting with ";" skipped; lines end in CR, LF or CRLF. A control
+    // character anywhere, or a line the tokenizer refuses, throws its message
+    // after "Γραμμή <n>: ".
     static QList<TDirectoryLine> ParseText(const QString& text);
     // The branches of the parsed lines: the first line is the header and is
     // left out. A line without a code, or with a field longer than the
-    // directory keeps, throws an error naming its line.
+    // directory keeps, throws an error naming its line (and quoting at most
+    // the first 40 characters of the field).
     static QList<TBankBranch> Branches(const QList<TDirectoryLine>& lines);
 
     // Writes the branches in one transaction: a new code is inserted, a code
     // already in the directory has its row brought up to date. Returns the
     // number of branches written.
     int Write(const QList<TBankBranch>& branches);
-    // Parses the whole text first, then writes; a bad line leaves the
-    // directory as it was. The parsed lines (header first) go to `shown`.
+    // Parses the whole text first, then writes; a bad line, or a text with
+    // no line after the header, leaves the directory as it was. The parsed
+    // lines (header first) go to `shown`.
     int ImportText(const QString& text, QList<TDirectoryLine>* shown = nullptr);
-    // The same for a file: UTF-8 when its bytes are valid UTF-8, otherwise
-    // Greek code page 1253.
+    // The same for a file, read as ReadTextFile reads import files (its
+    // encoding by its mark or its bytes; refused when uncertain).
     int Import(const QString& path);
     // The text of an import file, decoded as Import reads it.
     static QString ReadFile(const QString& path);

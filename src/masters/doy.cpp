@@ -1,5 +1,7 @@
 #include "doy.h"
 
+#include "core/textfile.h"
+
 #include "data/enhdatabase.h"
 #include "data/greekfold.h"
 #include "data/vareloerror.h"
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QStringDecoder>
 
 namespace varelo {
 
@@ -78,15 +79,7 @@ int TTaxOffices::Count() const
 
 QString TTaxOffices::DecodeFile(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-    QStringDecoder greek("windows-1253");
-    return greek(bytes);
+    return DecodeTextFile(bytes);
 }
 
 QList<TTaxOffice> TTaxOffices::ParseText(const QString& text)
@@ -111,7 +104,7 @@ QList<TTaxOffice> TTaxOffices::ParseText(const QString& text)
         if (code.isEmpty())
             BadLine(number, QStringLiteral("λείπει ο κωδικός"));
         if (code.size() > CodeSize)
-            BadLine(number, QStringLiteral("ο κωδικός \"%1\" έχει πάνω από %2 χαρακτήρες").arg(code).arg(CodeSize));
+            BadLine(number, QStringLiteral("ο κωδικός \"%1\" έχει πάνω από %2 χαρακτήρες").arg(FieldForMessage(code)).arg(CodeSize));
         if (name.isEmpty())
             BadLine(number, QStringLiteral("λείπει το όνομα"));
         if (name.size() > NameSize)
@@ -133,7 +126,12 @@ int TTaxOffices::Import(const QString& path)
                               .arg(QDir::toNativeSeparators(path), file.errorString()));
     const QList<TTaxOffice> offices = [&] {
         try {
-            return ParseText(DecodeFile(file.readAll()));
+            const QString text = DecodeFile(file.readAll());
+            CheckControlCharacters(SplitTextLines(text));
+            QList<TTaxOffice> read = ParseText(text);
+            if (read.isEmpty())
+                throw VareloError(QStringLiteral("Το αρχείο δεν έχει γραμμές δεδομένων"));
+            return read;
         } catch (const VareloError& e) {
             throw VareloError(QStringLiteral("Αρχείο %1\n%2\nΔεν έγινε καμία αλλαγή στις Δ.Ο.Υ.")
                                   .arg(QDir::toNativeSeparators(path), e.message()));

@@ -25,8 +25,8 @@ public:
     QList<TTaxOffice> List() const;
     int Count() const;
 
-    // The text of an import file: UTF-8 when the bytes are valid UTF-8 (a
-    // byte-order mark is dropped), otherwise Greek code page 1253.
+    // The text of an import file, decoded as DecodeTextFile decodes every
+    // import file (refused when its encoding is uncertain).
     static QString DecodeFile(const QByteArray& bytes);
     // The offices of an import file's text, one "code;name" line each; a field
     // may be quoted ("..." with doubled quotes inside) and empty lines are

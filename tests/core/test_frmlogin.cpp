@@ -35,6 +35,13 @@ private Q_SLOTS:
         QVERIFY(!dlg.TrySave());
         QCOMPARE(m_messages, QStringList{QStringLiteral("Ασυμφωνία στους κωδικούς ασφαλείας")});
         QVERIFY(TUsers(t.db()).Empty());
+        dlg.edPassword->clear();
+        dlg.edConfirm->clear();
+        m_messages.clear();
+        QVERIFY(!dlg.TrySave());
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Το πεδίο 'Κωδικός ασφαλείας' πρέπει να έχει τιμή")});
+        QVERIFY(TUsers(t.db()).Empty());
+        dlg.edPassword->setText(QStringLiteral("abc"));
         dlg.edConfirm->setText(QStringLiteral("ABC"));
         QVERIFY(!dlg.TrySave()); // the two entries must be typed alike
         dlg.edConfirm->setText(QStringLiteral("abc"));

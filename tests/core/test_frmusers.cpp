@@ -1,3 +1,4 @@
+#include "core/dmusers.h"
 #include "core/globaldata.h"
 #include "core/ui/frmusers.h"
 #include "core/users.h"
@@ -73,17 +74,22 @@ private Q_SLOTS:
         QVERIFY(theirs->FindKey({boss}));
         QVERIFY_THROWS_EXCEPTION(VareloError, theirs->Edit());
 
-        // A new user goes through the dialog, with the supervisor box enabled.
+        // A new user goes through the dialog, with the supervisor box enabled,
+        // and is saved only with a password.
         bool boxOffered = false;
-        TFrmUsers::UserDialogRunner() = [&](TEnhTable* view, bool box, QWidget*) {
+        TFrmUsers::UserDialogRunner() = [&](TEnhTable* view, bool box, QWidget* parent) {
             boxOffered = box;
+            TFrmUserDlg dlg(view, box, parent);
             view->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("νέος"));
             view->FieldByName(QStringLiteral("UsrName"))->SetValue(QStringLiteral("Νέος Χρήστης"));
-            view->Post();
-            return true;
+            if (dlg.TrySave())
+                return false;
+            dlg.ChangePassword(QStringLiteral("κλειδί"), QStringLiteral("κλειδί"));
+            return dlg.TrySave();
         };
         w.InsertUser();
         QVERIFY(boxOffered);
+        QCOMPARE(m_messages.takeFirst(), QStringLiteral("Ο χρήστης πρέπει να έχει κωδικό ασφαλείας"));
         QCOMPARE(w.Users()->RecordCount(), 3);
         QCOMPARE(w.Users()->FieldByName(QStringLiteral("UsrLogName"))->AsString(), QStringLiteral("νέος"));
         QCOMPARE(w.Users()->FieldByName(QStringLiteral("UsrSupervisor"))->AsBoolean(), false);
@@ -165,8 +171,9 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddUser(t.db(), QStringLiteral("Μαρία"), false);
-        auto view = t.db()->NewTable(QStringLiteral("FUSERS"), true);
-        view->Append();
+        LogInAs(AddUser(t.db(), QStringLiteral("boss"), true), true);
+        TDmUsers dm(t.db());
+        const std::unique_ptr<TEnhTable> view = dm.NewUserView();
         TFrmUserDlg dlg(view.get(), true);
         view->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("ΜΑΡΊΑ"));
         QVERIFY(!dlg.TrySave());

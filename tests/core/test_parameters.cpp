@@ -1,8 +1,11 @@
 #include "core/colors.h"
+#include "core/dmparams.h"
 #include "core/globaldata.h"
 #include "core/parameters.h"
 #include "core/users.h"
 #include "data/enhdatabase.h"
+#include "data/enhtable.h"
+#include "data/field.h"
 #include "support/errorof.h"
 #include "support/testdatabase.h"
 
@@ -192,6 +195,34 @@ private Q_SLOTS:
         SetParameterValue(t.db(), 1, QStringLiteral("1"), QStringLiteral("1"));
         QCOMPARE(Value(t.db(), 1, QStringLiteral("1")), QStringLiteral("1"));
         QVERIFY(!ErrorOf([&] { SetParameterValue(t.db(), 5, QStringLiteral("1"), QStringLiteral("1")); }).isEmpty());
+    }
+
+    // The module's tables refuse an ordinary user's change for every caller,
+    // also a change begun by a supervisor who is one no longer.
+    void moduleRefusesOrdinaryUsers()
+    {
+        TTestDatabase t;
+        AddReferenceCodes(t.db());
+        EnsureParameters(t.db(), 1);
+        const int boss = AddUser(t.db(), QStringLiteral("boss"), true);
+        const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
+        const QString refused = QStringLiteral("Μόνο χρήστες με δικαιώματα supervisor μπορούν να εκτελέσουν την εργασία");
+        TDmParams dm(t.db());
+        dm.Open(1);
+        TEnhTable* company = dm.CompanyParams();
+        QVERIFY(company->Locate(QStringLiteral("COMPANY_CD;CD"), {1, QStringLiteral("1")}));
+
+        Global().UserId = clerk;
+        QCOMPARE(ErrorOf([&] { company->Edit(); }), refused);
+        QCOMPARE(company->State(), TDataSetState::Browse);
+
+        Global().UserId = boss;
+        company->Edit();
+        company->FieldByName(QStringLiteral("PrmVal"))->SetValue(QStringLiteral("1"));
+        t.db()->Exec(QStringLiteral("UPDATE FUSERS SET UsrSupervisor = ? WHERE UsrId = ?"), {false, boss});
+        QCOMPARE(ErrorOf([&] { company->Post(); }), refused);
+        company->Cancel();
+        QCOMPARE(Value(t.db(), 1, QStringLiteral("1")), QStringLiteral("0"));
     }
 
     void colourRowIsTheReportLineColour()

@@ -1,6 +1,9 @@
+#include "core/dmusers.h"
 #include "core/globaldata.h"
 #include "core/users.h"
 #include "data/enhdatabase.h"
+#include "data/enhtable.h"
+#include "data/field.h"
 #include "data/vareloerror.h"
 #include "support/errorof.h"
 #include "support/testdatabase.h"
@@ -51,6 +54,8 @@ private Q_SLOTS:
         TTestDatabase t;
         TUsers users(t.db());
         QVERIFY(users.Empty());
+        QCOMPARE(ErrorOf([&] { users.CreateFirstSupervisor(QStringLiteral("  "), {}, QStringLiteral("pw")); }),
+                 QStringLiteral("Το πεδίο 'Κωδικός χρήστη' πρέπει να έχει τιμή"));
         const TUserRow first = users.CreateFirstSupervisor(QStringLiteral("Διαχ"), QStringLiteral("Πρώτος"), QStringLiteral("Secret1"));
         QVERIFY(first.supervisor);
         QVERIFY(!users.Empty());
@@ -97,6 +102,145 @@ private Q_SLOTS:
         LogInAs(9999, true);
         QCOMPARE(ErrorOf([&] { users.HasRight(101); }),
                  QStringLiteral("Δεν βρέθηκε ο τρέχων χρήστης της εφαρμογής. Η εργασία δεν μπορεί να εκτελεστεί"));
+    }
+
+    // A user without a password could never log in: no caller saves one.
+    void newUserNeedsAPassword()
+    {
+        TTestDatabase t;
+        LogInAs(AddUser(t.db(), QStringLiteral("boss"), true), true);
+        QCOMPARE(ErrorOf([&] { TUsers(t.db()).CreateFirstSupervisor(QStringLiteral("x"), {}, {}); }),
+                 QStringLiteral("Το πεδίο 'Κωδικός ασφαλείας' πρέπει να έχει τιμή"));
+        TDmUsers dm(t.db());
+        const std::unique_ptr<TEnhTable> view = dm.NewUserView();
+        for (TEnhTable* users : {dm.Users(), view.get()}) {
+            if (!users->IsEditing())
+                users->Append();
+            users->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("νέος"));
+            QCOMPARE(ErrorOf([&] { users->Post(); }), QStringLiteral("Ο χρήστης πρέπει να έχει κωδικό ασφαλείας"));
+            QCOMPARE(users->State(), TDataSetState::Insert);
+            users->Cancel();
+        }
+        QVERIFY(!TUsers(t.db()).LoginExists(QStringLiteral("νέος")));
+        TEnhTable* users = dm.Users();
+        users->Append();
+        users->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("νέος"));
+        users->FieldByName(QStringLiteral("UsrPassword"))->SetValue(ProtectPassword(QStringLiteral("κλειδί")));
+        users->Post();
+        QCOMPARE(TUsers(t.db()).CheckLogin(QStringLiteral("ΝΈΟΣ"), QStringLiteral("ΚΛΕΙΔΊ")).supervisor, false);
+    }
+
+    // What an ordinary user may not do is refused by the module's tables for
+    // every caller, and nothing is written.
+    void ordinaryUserRefusedByTheRules_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("error");
+        const QString users = QStringLiteral("Δεν υπάρχουν δικαιώματα μεταβολής χρηστών");
+        const QString supervisorsOnly =
+            QStringLiteral("Μόνο χρήστες με δικαιώματα supervisor μπορούν να εκτελέσουν την εργασία");
+        QTest::newRow("own supervisor box") << "own box" << users;
+        QTest::newRow("own supervisor box, user view") << "own box in view" << users;
+        QTest::newRow("another user") << "edit boss" << users;
+        QTest::newRow("new user") << "insert" << QStringLiteral("Δεν υπάρχουν δικαιώματα εισαγωγής χρηστών");
+        QTest::newRow("delete another user") << "delete boss" << QStringLiteral("Δεν υπάρχουν δικαιώματα διαγραφής χρηστών");
+        QTest::newRow("delete himself") << "delete self" << QStringLiteral("Δεν επιτρέπεται η διαγραφή του τρέχοντος χρήστη");
+        QTest::newRow("delete his own restriction") << "delete right" << supervisorsOnly;
+        QTest::newRow("change his own restriction") << "edit right" << supervisorsOnly;
+        QTest::newRow("add a right") << "insert right" << supervisorsOnly;
+    }
+    void ordinaryUserRefusedByTheRules()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, error);
+        TTestDatabase t;
+        const int boss = AddUser(t.db(), QStringLiteral("boss"), true);
+        const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
+        t.db()->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, 1)"), {clerk});
+        LogInAs(clerk, false);
+        TDmUsers dm(t.db());
+        TEnhTable* users = dm.Users();
+        QVERIFY(users->Locate(QStringLiteral("UsrId"), {action == QLatin1String("edit boss") ||
+                                                                action == QLatin1String("delete boss")
+                                                            ? boss
+                                                            : clerk}));
+        std::unique_ptr<TEnhTable> view;
+        const QString message = ErrorOf([&] {
+            if (action == QLatin1String("own box")) {
+                users->Edit();
+                users->FieldByName(QStringLiteral("UsrSupervisor"))->SetValue(true);
+                users->Post();
+            } else if (action == QLatin1String("own box in view")) {
+                view = dm.UserView(clerk);
+                view->FieldByName(QStringLiteral("UsrSupervisor"))->SetValue(true);
+                view->Post();
+            } else if (action == QLatin1String("edit boss")) {
+                users->Edit();
+            } else if (action == QLatin1String("insert")) {
+                users->Append();
+            } else if (action.startsWith(QLatin1String("delete ")) && !action.endsWith(QLatin1String("right"))) {
+                users->Delete();
+            } else if (action == QLatin1String("delete right")) {
+                dm.Rights()->Delete();
+            } else if (action == QLatin1String("edit right")) {
+                dm.Rights()->Edit();
+            } else if (action == QLatin1String("insert right")) {
+                dm.Rights()->Append();
+            }
+        });
+        QCOMPARE(message, error);
+        if (view && view->IsEditing())
+            view->Cancel();
+        view.reset();
+        QVERIFY(!TUsers(t.db()).HasRight(101)); // still no supervisor
+        QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT count(*) FROM FUSERS")).toInt(), 2);
+        QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT count(*) FROM FRIGHTS WHERE UsrId = ?"), {clerk}).toInt(), 1);
+        QVERIFY(dm.Rights()->State() != TDataSetState::Insert);
+
+        // His own name and password stay his to change.
+        if (users->IsEditing())
+            users->Cancel();
+        QVERIFY(users->Locate(QStringLiteral("UsrId"), {clerk}));
+        users->Edit();
+        users->FieldByName(QStringLiteral("UsrName"))->SetValue(QStringLiteral("Υπάλληλος"));
+        users->Post();
+        QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT UsrName FROM FUSERS WHERE UsrId = ?"), {clerk}).toString(),
+                 QStringLiteral("Υπάλληλος"));
+    }
+
+    // A supervisor keeps the others' boxes but never changes his own; a user
+    // he deletes through the table takes his rights rows with him.
+    void supervisorThroughTheRules()
+    {
+        TTestDatabase t;
+        const int boss = AddUser(t.db(), QStringLiteral("boss"), true);
+        const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
+        t.db()->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, 1), (?, 2)"), {clerk, clerk});
+        LogInAs(boss, true);
+        TDmUsers dm(t.db());
+        TEnhTable* users = dm.Users();
+        QVERIFY(users->Locate(QStringLiteral("UsrId"), {boss}));
+        users->Edit();
+        users->FieldByName(QStringLiteral("UsrSupervisor"))->SetValue(false);
+        QCOMPARE(ErrorOf([&] { users->Post(); }),
+                 QStringLiteral("Δεν επιτρέπεται η μεταβολή του supervisor στον τρέχοντα χρήστη"));
+        users->Cancel();
+
+        QVERIFY(users->Locate(QStringLiteral("UsrId"), {clerk}));
+        users->Edit();
+        users->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("BOSS"));
+        QCOMPARE(ErrorOf([&] { users->Post(); }), QStringLiteral("Ο χρήστης BOSS υπάρχει ήδη"));
+        users->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("clerk"));
+        users->FieldByName(QStringLiteral("UsrSupervisor"))->SetValue(true);
+        users->Post();
+        QVERIFY(TUsers(t.db()).FindUser(clerk, nullptr));
+        QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT UsrSupervisor FROM FUSERS WHERE UsrId = ?"), {clerk}).toBool(),
+                 true);
+
+        QVERIFY(users->Locate(QStringLiteral("UsrId"), {clerk}));
+        users->Delete();
+        QVERIFY(!TUsers(t.db()).FindUser(clerk, nullptr));
+        QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT count(*) FROM FRIGHTS")).toInt(), 0);
     }
 
     void rightNames()

@@ -182,6 +182,88 @@ private Q_SLOTS:
         QCOMPARE(Value(t.db(), "Branch", QStringLiteral("0140101")), QStringLiteral("ΠΑΛΙΟ"));
     }
 
+    // Files in every form the import meets: the encoding is found from the
+    // mark or the bytes, lines end in CR, LF or CRLF; a file that cannot be
+    // read with certainty is refused naming its line and changes nothing.
+    void readsImportFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        // Line 1 the header, 2 a comment, 3 and 4 the branches.
+        const QString text = QStringLiteral("Τράπεζα;Κωδικός;Κατάστημα\n;σχόλιο\nΑΛΦΑ;0140101;Κεντρικό\n"
+                                            "ΕΘΝΙΚΗ;0110080;Ομόνοια\n");
+        const QByteArray utf8 = text.toUtf8();
+        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        QStringEncoder utf32(QStringEncoder::Utf32BE);
+        QString crlf = text;
+        crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QString cr = text;
+        cr.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+
+        QTest::newRow("UTF-8") << utf8 << QString();
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + utf8 << QString();
+        QTest::newRow("1253") << Greek(text) << QString();
+        QTest::newRow("UTF-16 LE with mark") << QByteArray("\xFF\xFE") + QByteArray(utf16(text)) << QString();
+        QTest::newRow("UTF-32 BE with mark") << QByteArray("\x00\x00\xFE\xFF", 4) + QByteArray(utf32(text))
+                                             << QString();
+        QTest::newRow("CR line ends") << cr.toUtf8() << QString();
+        QTest::newRow("CRLF line ends, 1253") << Greek(crlf) << QString();
+
+        QTest::newRow("UTF-8 with one bad byte")
+            << QByteArray(utf8).replace("0110080", "0110\xE9" "080")
+            << QStringLiteral("Γραμμή 4: το αρχείο είναι σε UTF-8 αλλά έχει μη έγκυρο byte (0xE9)");
+        QTest::newRow("UTF-8 with mark and a bad byte, CR line ends")
+            << QByteArray("\xEF\xBB\xBF") + cr.toUtf8().replace("0140101", "\xC0" "0140101")
+            << QStringLiteral("Γραμμή 3: το αρχείο είναι σε UTF-8 αλλά έχει μη έγκυρο byte (0xC0)");
+        QTest::newRow("1253 with a byte it lacks")
+            << Greek(crlf).replace("0110080", "\xAA" "0110080")
+            << QStringLiteral("Γραμμή 4: το byte 0xAA δεν είναι χαρακτήρας της κωδικοσελίδας 1253");
+        QTest::newRow("UTF-16 without mark")
+            << QByteArray(utf16(QStringLiteral("Bank;HEBIC\nALPHA;0140101\n")))
+            << QStringLiteral("Το αρχείο φαίνεται γραμμένο σε UTF-16 ή UTF-32 χωρίς σήμα σειράς byte (BOM) και "
+                              "δεν διαβάζεται. Αποθηκεύστε το σε UTF-8");
+        QTest::newRow("UTF-16 mark, odd length")
+            << QByteArray("\xFF\xFE") + QByteArray(utf16(text)) + QByteArray("\x41")
+            << QStringLiteral("Το αρχείο έχει σήμα UTF-16 αλλά το περιεχόμενό του δεν είναι έγκυρο κείμενο UTF-16");
+        QTest::newRow("header only")
+            << QStringLiteral("Τράπεζα;Κωδικός\r\n;σχόλιο\r\n\r\n").toUtf8()
+            << QStringLiteral("Δεν υπάρχουν γραμμές δεδομένων για εισαγωγή (η πρώτη γραμμή είναι η επικεφαλίδα)");
+        QTest::newRow("empty file")
+            << QByteArray()
+            << QStringLiteral("Δεν υπάρχουν γραμμές δεδομένων για εισαγωγή (η πρώτη γραμμή είναι η επικεφαλίδα)");
+        QTest::newRow("NUL in a field")
+            << QByteArray(utf8).replace("0110080", QByteArray("0110\x00" "080", 8))
+            << QStringLiteral("Γραμμή 4: χαρακτήρας ελέγχου (0x00) στη θέση 12 της γραμμής");
+        QTest::newRow("other control character, 1253")
+            << Greek(cr).replace("0140101", "01\x1B" "40101")
+            << QStringLiteral("Γραμμή 3: χαρακτήρας ελέγχου (0x1B) στη θέση 8 της γραμμής");
+        QTest::newRow("long bad field quoted to 40 characters")
+            << QByteArray(utf8).replace("0140101", QByteArray(60, '7'))
+            << QStringLiteral("Γραμμή 3: το πεδίο 2 (\"%1…\") έχει πάνω από 10 χαρακτήρες").arg(QString(40, QLatin1Char('7')));
+    }
+    void readsImportFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        TTestDatabase t;
+        TBankDirectory directory(t.db());
+        directory.ImportText(QStringLiteral("h\nΠΑΛΙΑ;0140101;ΠΑΛΙΟ"));
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir, bytes);
+        if (error.isEmpty()) {
+            QCOMPARE(directory.Import(path), 2);
+            QCOMPARE(directory.Count(), 2);
+            QCOMPARE(Value(t.db(), "Bank_Name", QStringLiteral("0140101")), QStringLiteral("ΑΛΦΑ"));
+            QCOMPARE(Value(t.db(), "Branch", QStringLiteral("0140101")), QStringLiteral("Κεντρικό"));
+            QCOMPARE(Value(t.db(), "Branch", QStringLiteral("0110080")), QStringLiteral("Ομόνοια"));
+            return;
+        }
+        QCOMPARE(ErrorOf([&] { directory.Import(path); }),
+                 QStringLiteral("Αρχείο %1\n%2").arg(QDir::toNativeSeparators(path), error));
+        QCOMPARE(directory.Count(), 1);
+        QCOMPARE(Value(t.db(), "Branch", QStringLiteral("0140101")), QStringLiteral("ΠΑΛΙΟ"));
+    }
+
     // A file that cannot be read says which and why.
     void missingFile()
     {

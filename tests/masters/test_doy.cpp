@@ -78,12 +78,18 @@ private Q_SLOTS:
                                    << QStringLiteral("Γραμμή 4: ο κωδικός \"42110\" έχει πάνω από 4 χαρακτήρες");
         QTest::newRow("no name") << QStringLiteral("1101;\n") << QStringLiteral("Γραμμή 1: λείπει το όνομα");
         QTest::newRow("no code") << good + QStringLiteral(";ΧΑΝΙΩΝ") << QStringLiteral("Γραμμή 3: λείπει ο κωδικός");
-        QTest::newRow("long name") << good + QStringLiteral("5000;") + QString(65, QLatin1Char('Α'))
+        QTest::newRow("long name") << good + QStringLiteral("5000;") + QString(65, QChar(u'Α'))
                                    << QStringLiteral("Γραμμή 3: το όνομα έχει πάνω από 64 χαρακτήρες");
         QTest::newRow("repeated code") << good + QStringLiteral("1101;ΑΛΛΟ")
                                        << QStringLiteral("Γραμμή 3: ο κωδικός \"1101\" υπάρχει ήδη σε προηγούμενη γραμμή");
         QTest::newRow("open quote") << good + QStringLiteral("5000;\"ΧΑΝΙΩΝ")
                                     << QStringLiteral("Γραμμή 3: δεν κλείνουν τα εισαγωγικά");
+        QTest::newRow("control character") << good + QStringLiteral("5000;ΧΑ") + QChar(0) + QStringLiteral("ΝΙΩΝ")
+                                           << QStringLiteral("Γραμμή 3: χαρακτήρας ελέγχου (0x00) στη θέση 8 της γραμμής");
+        QTest::newRow("no line") << QStringLiteral("\r\n\r\n") << QStringLiteral("Το αρχείο δεν έχει γραμμές δεδομένων");
+        QTest::newRow("long code quoted to 40 characters")
+            << good + QString(50, QLatin1Char('4')) + QStringLiteral(";ΘΕΣ")
+            << QStringLiteral("Γραμμή 3: ο κωδικός \"%1…\" έχει πάνω από 4 χαρακτήρες").arg(QString(40, QLatin1Char('4')));
     }
     void badLineWritesNothing()
     {
@@ -102,7 +108,8 @@ private Q_SLOTS:
         QVERIFY(!t.db()->InTransaction());
     }
 
-    // Valid UTF-8 is read as UTF-8; other bytes as code page 1253.
+    // Valid UTF-8 is read as UTF-8; bytes with no UTF-8 sequence as code
+    // page 1253; UTF-8 with a bad byte is refused.
     void detectsEncoding()
     {
         const QString name = QStringLiteral("ΚΑΛΑΜΑΤΑΣ");
@@ -110,6 +117,8 @@ private Q_SLOTS:
         QCOMPARE(TTaxOffices::DecodeFile(QByteArray("\xEF\xBB\xBF") + name.toUtf8()), name);
         QCOMPARE(TTaxOffices::DecodeFile(Encoded(name, false)), name);
         QCOMPARE(TTaxOffices::DecodeFile("1101;ABC"), QStringLiteral("1101;ABC"));
+        QCOMPARE(ErrorOf([&] { TTaxOffices::DecodeFile("1101;A\n" + name.toUtf8() + "\xFF"); }),
+                 QStringLiteral("Γραμμή 2: το αρχείο είναι σε UTF-8 αλλά έχει μη έγκυρο byte (0xFF)"));
     }
 };
 

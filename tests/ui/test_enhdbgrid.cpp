@@ -432,7 +432,7 @@ private Q_SLOTS:
         TGridWindow w;
         w.data->BeforePost += [](TEnhDataSet* ds) {
             if (ds->FieldByName(QStringLiteral("Name"))->AsString().isEmpty())
-                throw VareloError(QStringLiteral("Το πεδίο \"Ονοματεπώνυμο\" πρέπει να έχει τιμή"));
+                throw VareloError(QStringLiteral("Το πεδίο 'Ονοματεπώνυμο' πρέπει να έχει τιμή"));
         };
         QVERIFY(w.Show());
         w.GoTo(1, QStringLiteral("Name"));
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QVERIFY(w.Value(QStringLiteral("Name")).isNull());
         QTest::keyClick(w.grid, Qt::Key_Down);
-        QCOMPARE(m_errors, QStringList{QStringLiteral("Το πεδίο \"Ονοματεπώνυμο\" πρέπει να έχει τιμή")});
+        QCOMPARE(m_errors, QStringList{QStringLiteral("Το πεδίο 'Ονοματεπώνυμο' πρέπει να έχει τιμή")});
         QCOMPARE(w.data->State(), TDataSetState::Edit);
         QCOMPARE(w.data->RecNo(), 1);
         QCOMPARE(w.grid->currentIndex().row(), 1);

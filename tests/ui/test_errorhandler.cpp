@@ -35,11 +35,11 @@ private Q_SLOTS:
         QVERIFY(app);
         int after = 0;
         QTimer::singleShot(
-            0, [] { throw VareloError(QStringLiteral("Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή")); });
+            0, [] { throw VareloError(QStringLiteral("Το πεδίο 'Κωδικός' πρέπει να έχει τιμή")); });
         QTimer::singleShot(0, [] { Abort(); });
         QTimer::singleShot(0, [&after] { ++after; });
         QTRY_COMPARE(after, 1);
-        QCOMPARE(m_shown, QStringList{QStringLiteral("Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή")});
+        QCOMPARE(m_shown, QStringList{QStringLiteral("Το πεδίο 'Κωδικός' πρέπει να έχει τιμή")});
     }
 };
 

@@ -182,8 +182,6 @@ bool TFrmFirstUser::TrySave()
     return RunGuarded(
         [this] {
             CheckPasswordPair(edPassword->text(), edConfirm->text());
-            if (edPassword->text().isEmpty())
-                throw VareloError(QStringLiteral("Το πεδίο \"Κωδικός ασφαλείας\" πρέπει να έχει τιμή"));
             TUsers(m_db).CreateFirstSupervisor(edLogin->text(), edName->text(), edPassword->text());
         },
         this);

@@ -153,16 +153,11 @@ void TFrmUsers::InsertUser()
 {
     RunGuarded(
         [this] {
-            m_dm->Rules().CheckMayInsertUser();
-            TEnhTable view(m_db);
-            view.SetTableName(QStringLiteral("FUSERS"));
-            view.Open();
-            view.Append();
-            view.FieldByName(QStringLiteral("UsrSupervisor"))->SetValue(false);
-            if (UserDialogRunner()(&view, true, this))
-                AfterUserSaved(view.FieldByName(QStringLiteral("UsrId"))->AsInteger());
-            else if (view.IsEditing())
-                view.Cancel();
+            const std::unique_ptr<TEnhTable> view = m_dm->NewUserView();
+            if (UserDialogRunner()(view.get(), true, this))
+                AfterUserSaved(view->FieldByName(QStringLiteral("UsrId"))->AsInteger());
+            else if (view->IsEditing())
+                view->Cancel();
         },
         this);
 }
@@ -184,16 +179,11 @@ void TFrmUsers::EditUser()
                 AfterUserSaved(id);
                 return;
             }
-            TEnhTable view(m_db);
-            view.SetTableName(QStringLiteral("FUSERS"));
-            view.Open();
-            if (!view.FindKey({id}))
-                throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
-            view.Edit();
-            if (UserDialogRunner()(&view, box, this))
+            const std::unique_ptr<TEnhTable> view = m_dm->UserView(id);
+            if (UserDialogRunner()(view.get(), box, this))
                 AfterUserSaved(id);
-            else if (view.IsEditing())
-                view.Cancel();
+            else if (view->IsEditing())
+                view->Cancel();
         },
         this);
 }
@@ -279,10 +269,6 @@ bool TFrmUserDlg::TrySave()
         [this] {
             edLogin->UpdateRecord();
             edName->UpdateRecord();
-            const bool isNew = m_view->State() == TDataSetState::Insert;
-            const QString login = m_view->FieldByName(QStringLiteral("UsrLogName"))->AsString();
-            if (isNew && TUsers(m_view->Database()).LoginExists(login))
-                throw VareloError(QStringLiteral("Ο χρήστης ") + login + QStringLiteral(" υπάρχει ήδη"));
             m_view->Post();
         },
         this);

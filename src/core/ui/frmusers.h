@@ -76,7 +76,7 @@ public:
     TEnhDBEdit* edName = nullptr;
     QCheckBox* chkSupervisor = nullptr;
 
-    // Saves the row: a new login name that exists already is refused.
+    // Saves the row under the users rules of its table.
     bool TrySave();
     void ChangePassword(const QString& password, const QString& confirmation);
 
