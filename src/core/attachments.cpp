@@ -11,23 +11,23 @@ QString TAttachments::OwnerName(int registryIndex)
     return Global().Registry()[std::size_t(registryIndex)].fileName.toUpper();
 }
 
-int TAttachments::Count(const QString& ownerName, const QString& key) const
+int TAttachments::Count(int registryIndex, const QString& key) const
 {
     return m_db
         ->Scalar(m_db->Expand(QStringLiteral("SELECT count(*) FROM {FATTACHMENT} WHERE {MasterTableName} = ? AND {MasterId} = ?")),
-                 {ownerName, key})
+                 {OwnerName(registryIndex), key})
         .toInt();
 }
 
-void TAttachments::DeleteOf(const QString& ownerName, const QString& key) const
+void TAttachments::DeleteOf(int registryIndex, const QString& key) const
 {
     m_db->Exec(m_db->Expand(QStringLiteral("DELETE FROM {FATTACHMENT} WHERE {MasterTableName} = ? AND {MasterId} = ?")),
-               {ownerName, key});
+               {OwnerName(registryIndex), key});
 }
 
-void TAttachments::DeleteWhereKeyIn(const QString& ownerName, const QString& keysQuery, const QVariantList& params) const
+void TAttachments::DeleteWhereKeyIn(int registryIndex, const QString& keysQuery, const QVariantList& params) const
 {
-    QVariantList all{ownerName};
+    QVariantList all{OwnerName(registryIndex)};
     all += params;
     m_db->Exec(m_db->Expand(QStringLiteral("DELETE FROM {FATTACHMENT} WHERE {MasterTableName} = ? AND {MasterId} IN (%1)")
                                 .arg(keysQuery)),

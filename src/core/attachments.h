@@ -15,18 +15,18 @@ class TAttachments {
 public:
     explicit TAttachments(TEnhDatabase* db) : m_db(db) {}
 
+    // The owner table is given by its entry in the table registry.
+    int Count(int registryIndex, const QString& key) const;
+    // Deletes the files of one record (inside the caller's transaction).
+    void DeleteOf(int registryIndex, const QString& key) const;
+    // Deletes the files of the records whose keys a sub-query yields; the
+    // sub-query is program text with "{Name}" identifiers and bound values.
+    void DeleteWhereKeyIn(int registryIndex, const QString& keysQuery, const QVariantList& params) const;
+
+private:
     // The name files of a table's records are stored under: the file name
     // of its entry in the table registry, in capitals ("PRSTRN.DB").
     static QString OwnerName(int registryIndex);
-
-    int Count(const QString& ownerName, const QString& key) const;
-    // Deletes the files of one record (inside the caller's transaction).
-    void DeleteOf(const QString& ownerName, const QString& key) const;
-    // Deletes the files of the records whose keys a sub-query yields; the
-    // sub-query is program text with "{Name}" identifiers and bound values.
-    void DeleteWhereKeyIn(const QString& ownerName, const QString& keysQuery, const QVariantList& params) const;
-
-private:
     TEnhDatabase* m_db;
 };
 

@@ -20,8 +20,6 @@ namespace varelo {
 
 namespace {
 
-QString RegistryName(int index) { return TAttachments::OwnerName(index); }
-
 // Clears the progress display however the work ends.
 struct TProgressDone {
     const TProgress& progress;
@@ -131,7 +129,7 @@ void TCompanies::DeleteCompany(int code)
     TTransaction tx(m_db);
     m_db->Exec(Sql("DELETE FROM {PRMS} WHERE {COMPANY_CD} = ?"), {code});
     m_db->Exec(Sql("DELETE FROM {COMPANIS} WHERE {CD} = ?"), {code});
-    TAttachments(m_db).DeleteOf(RegistryName(CompaniesRegistryIndex), QString::number(code));
+    TAttachments(m_db).DeleteOf(CompaniesRegistryIndex, QString::number(code));
     tx.Commit();
 }
 
@@ -161,7 +159,7 @@ void TCompanies::DeleteMovements(int code, const TProgress& progress)
 
 int TCompanies::AttachmentCount(int code) const
 {
-    return TAttachments(m_db).Count(RegistryName(CompaniesRegistryIndex), QString::number(code));
+    return TAttachments(m_db).Count(CompaniesRegistryIndex, QString::number(code));
 }
 
 void TCompanies::InstallOn(TEnhTable* companies)

@@ -24,7 +24,7 @@ void RegisterMastersRules()
          [](TEnhDatabase* db, int code) {
              // A partner's attachments are keyed by its company and code joined by ";".
              TAttachments(db).DeleteWhereKeyIn(
-                 TAttachments::OwnerName(PartnersRegistryIndex),
+                 PartnersRegistryIndex,
                  QStringLiteral("SELECT CAST({Company_Cd} AS VARCHAR(16)) || ';' || {CD} FROM {PARTNERS} WHERE {Company_Cd} = ?"),
                  {code});
              db->Exec(db->Expand(QStringLiteral("DELETE FROM {PARTNERS} WHERE {Company_Cd} = ?")), {code});

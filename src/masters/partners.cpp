@@ -14,12 +14,6 @@
 
 namespace varelo {
 
-namespace {
-
-QString RegistryName() { return TAttachments::OwnerName(PartnersRegistryIndex); }
-
-} // namespace
-
 QList<TPartnerRow> TPartners::List() const
 {
     QSqlQuery q = m_db->Exec(m_db->Expand(QStringLiteral(
@@ -53,7 +47,7 @@ QString TPartners::AttachmentKey(int company, const QString& code)
 
 int TPartners::AttachmentCount(int company, const QString& code) const
 {
-    return TAttachments(m_db).Count(RegistryName(), AttachmentKey(company, code));
+    return TAttachments(m_db).Count(PartnersRegistryIndex, AttachmentKey(company, code));
 }
 
 void TPartners::CheckMayDelete(const QString& code) const
@@ -69,7 +63,7 @@ void TPartners::DeletePartner(int company, const QString& code)
     CheckMayDelete(code);
     m_db->Exec(m_db->Expand(QStringLiteral("DELETE FROM {PARTNERS} WHERE {Company_Cd} = ? AND {CD} = ?")),
                {company, code});
-    TAttachments(m_db).DeleteOf(RegistryName(), AttachmentKey(company, code));
+    TAttachments(m_db).DeleteOf(PartnersRegistryIndex, AttachmentKey(company, code));
     tx.Commit();
 }
 

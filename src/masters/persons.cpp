@@ -21,8 +21,6 @@ namespace {
 constexpr int RestrictedUser = 1;
 constexpr int NoPayroll = 3;
 
-QString RegistryName(int index) { return TAttachments::OwnerName(index); }
-
 QString ShortDate(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // "{Name}" stands for a table or field name of the catalogue, quoted for the engine.
@@ -144,13 +142,13 @@ void TPersons::DeletePerson(const QString& code)
     TTransaction tx(m_db);
     CheckMayDelete(code);
     m_db->Exec(Sql("DELETE FROM {PERSONS} WHERE {CD} = ?"), {code});
-    TAttachments(m_db).DeleteOf(RegistryName(PersonsRegistryIndex), code);
+    TAttachments(m_db).DeleteOf(PersonsRegistryIndex, code);
     tx.Commit();
 }
 
 int TPersons::AttachmentCount(const QString& code) const
 {
-    return TAttachments(m_db).Count(RegistryName(PersonsRegistryIndex), code);
+    return TAttachments(m_db).Count(PersonsRegistryIndex, code);
 }
 
 QString TPersons::TaxNumberVerdict(const QString& text)

@@ -43,8 +43,6 @@ QString RootDescription(TTreeCodeKind kind)
     return kind == TTreeCodeKind::Projects ? QStringLiteral("Χωρίς έργο") : QStringLiteral("Χωρίς κέντρο κόστους");
 }
 
-QString RegistryName(int index) { return TAttachments::OwnerName(index); }
-
 void EnsureRoot(TEnhDatabase* db, TTreeCodeKind kind)
 {
     const QString table = TableOf(kind);
@@ -229,7 +227,7 @@ void TTreeCodes::DeleteRecord(int id)
     TTreeTable tree(m_db);
     Configure(&tree);
     tree.DeleteSubtree(id);
-    TAttachments(m_db).DeleteOf(RegistryName(RegistryIndex()), QString::number(id));
+    TAttachments(m_db).DeleteOf(RegistryIndex(), QString::number(id));
     tx.Commit();
 }
 
@@ -293,7 +291,7 @@ void TTreeCodes::Reindex()
 
 int TTreeCodes::AttachmentCount(int id) const
 {
-    return TAttachments(m_db).Count(RegistryName(RegistryIndex()), QString::number(id));
+    return TAttachments(m_db).Count(RegistryIndex(), QString::number(id));
 }
 
 void TTreeCodes::Configure(TTreeTable* table) const

@@ -11,12 +11,6 @@
 
 namespace varelo {
 
-namespace {
-
-QString RegistryName(int index) { return TAttachments::OwnerName(index); }
-
-} // namespace
-
 bool TMaterials::Exists(const QString& code) const
 {
     return KeyExists(m_db, QStringLiteral("MATERIALS"), {QStringLiteral("MaterialCode")}, {code});
@@ -67,13 +61,13 @@ void TMaterials::DeleteMaterial(const QString& code)
     TTransaction tx(m_db);
     CheckMayDelete(code);
     m_db->Exec(m_db->Expand(QStringLiteral("DELETE FROM {MATERIALS} WHERE {MaterialCode} = ?")), {code});
-    TAttachments(m_db).DeleteOf(RegistryName(MaterialsRegistryIndex), code);
+    TAttachments(m_db).DeleteOf(MaterialsRegistryIndex, code);
     tx.Commit();
 }
 
 int TMaterials::AttachmentCount(const QString& code) const
 {
-    return TAttachments(m_db).Count(RegistryName(MaterialsRegistryIndex), code);
+    return TAttachments(m_db).Count(MaterialsRegistryIndex, code);
 }
 
 void TMaterials::InstallOn(TEnhTable* materials)

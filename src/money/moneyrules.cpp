@@ -31,7 +31,7 @@ bool Has(TEnhDatabase* db, const char* sql, const QVariantList& params)
 
 void PurgeDocuments(TEnhDatabase* db, int code)
 {
-    TAttachments(db).DeleteWhereKeyIn(TAttachments::OwnerName(DocumentsRegistryIndex),
+    TAttachments(db).DeleteWhereKeyIn(DocumentsRegistryIndex,
                                       QStringLiteral("SELECT CAST(p.{Trn_Id} AS VARCHAR(64)) ") +
                                           QString::fromUtf8(DocumentsOnlyOfCompany),
                                       {code, code});
@@ -45,7 +45,7 @@ void PurgeDocuments(TEnhDatabase* db, int code)
 void PurgeRows(TEnhDatabase* db, int code, const QString& table, const QString& companyField, int registryIndex)
 {
     TAttachments(db).DeleteWhereKeyIn(
-        TAttachments::OwnerName(registryIndex),
+        registryIndex,
         QStringLiteral("SELECT CAST({Id} AS VARCHAR(64)) FROM {%1} WHERE {%2} = ?").arg(table, companyField), {code});
     db->Exec(db->Expand(QStringLiteral("DELETE FROM {%1} WHERE {%2} = ?").arg(table, companyField)), {code});
 }
