@@ -1,12 +1,23 @@
-// Report engine on a printout of 100,000 rows in three group levels (company,
-// person, month): laying it out and writing it to PDF page by page, and laying
-// it out into pages kept in memory (as the preview does). Prints pages per
-// second and the peak memory of the process (VmHWM) after each.
+// Report engine on printouts read from the database as they are laid out:
+// movements in three group levels (company, person, month) and the persons
+// list, 1,000,000 rows by default (--rows=N sets another number). Each figure
+// stands beside its floor:
+// - CSV export against the bare SELECT of the same rows;
+// - layout + PDF against Qt's PDF writer drawing the same pages, laid out beforehand;
+// - the preview's first page, and the whole preview filed page by page.
+// Memory: the most anonymous memory (heap) the process held above what it
+// held when each benchmark began, sampled every 5 ms; run with --rows=100000
+// and --rows=1000000 to see that it does not grow with the rows.
 
+#include "core/datafolder.h"
 #include "core/globaldata.h"
+#include "data/enhdatabase.h"
+#include "masters/prnpersons.h"
 #include "reports/engine/report.h"
+#include "reports/engine/reportexport.h"
 #include "reports/engine/reportformats.h"
 #include "reports/engine/reportlayout.h"
+#include "reports/engine/reportpagestore.h"
 #include "reports/engine/reportpainter.h"
 #include "reports/engine/reportsums.h"
 
@@ -15,51 +26,142 @@
 #include <QDate>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <malloc.h>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 using namespace varelo;
 
 namespace {
 
-constexpr int RowCount = 100'000;
+int RowCount = 1'000'000;
 
-// Peak resident memory of the process in kB, from /proc/self/status.
-long PeakMemoryKb() {
+long StatusKb(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
+    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
-TReportTable Rows() {
-    TReportTable table({{"COMPANY_CD", "Εταιρεία", TColumnType::Integer},
-                        {"Prs_CD", "Πρόσωπο"},
-                        {"FIRM", "Επωνυμία"},
-                        {"Month", "Μήνας", TColumnType::Integer},
-                        {"Trn_Dt", "Ημ/νία", TColumnType::Date},
-                        {"TRN_CD", "Κίνηση"},
-                        {"DESCR", "Αιτιολογία"},
-                        {"AMNT", "Ποσό", TColumnType::Amount},
-                        {"Side", "Πλευρά", TColumnType::Integer},
-                        {"IsEuro", "Νόμισμα"}});
-    table.Reserve(RowCount);
-    // 4 companies x 250 persons x 100 rows, in months of about 8 rows.
-    for (int i = 0; i < RowCount; ++i) {
-        const int company = i / 25'000 + 1;
-        const int person = i / 100;
-        const int n = i % 100;
-        table.AddRow(
-            {company, QStringLiteral("Π%1").arg(person, 5, 10, QChar('0')),
-             QStringLiteral("Προμηθευτής Οικοδομικών Υλικών %1").arg(person), n / 8 + 1,
-             QDate(2003, 1, 1).addDays(n * 3), i % 3 ? QStringLiteral("ΤΙΜ") : QStringLiteral("ΠΛΗ"),
-             i % 3 ? QStringLiteral("Τιμολόγιο Αγοράς Υλικών") : QStringLiteral("Πληρωμή με Επιταγή"),
-             100.0 + (i * 7919) % 100'000 / 100.0, i % 3 ? 1 : 0,
-             i % 11 ? QStringLiteral("Euro") : QStringLiteral("Drx")});
+// Samples the heap while a benchmark runs and keeps its highest point.
+class THeapWatch {
+public:
+    THeapWatch() : m_base((malloc_trim(0), StatusKb("RssAnon"))), m_peak(m_base) {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const long now = StatusKb("RssAnon");
+                if (now > m_peak) m_peak = now;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
     }
-    return table;
+    ~THeapWatch() { Stop(); }
+    long GrowthKb() {
+        Stop();
+        return m_peak - m_base;
+    }
+
+private:
+    void Stop() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    long m_base;
+    std::atomic<long> m_peak;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A data folder with the movements (a table of their own) and the persons.
+struct TBenchData {
+    QTemporaryDir dir;
+    TEnhDatabase db{QStringLiteral("bench")};
+
+    TBenchData() {
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        DataFolder::Create(folder);
+        DataFolder::Open(&db, folder);
+        db.Exec(QStringLiteral("CREATE TABLE MOVES (Id INTEGER PRIMARY KEY, COMPANY_CD INTEGER, Prs_CD TEXT, "
+                               "FIRM TEXT, Month INTEGER, Trn_Dt TEXT, TRN_CD TEXT, DESCR TEXT, AMNT REAL, "
+                               "Side INTEGER, IsEuro TEXT)"));
+        db.StartTransaction();
+        QSqlQuery insert(db.Sql());
+        insert.prepare(QStringLiteral("INSERT INTO MOVES VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        // 4 companies, persons of 100 rows each, months of about 8 rows.
+        const int perCompany = RowCount / 4;
+        for (int i = 0; i < RowCount; ++i) {
+            const int person = i / 100;
+            const int n = i % 100;
+            insert.addBindValue(i);
+            insert.addBindValue(i / perCompany + 1);
+            insert.addBindValue(QStringLiteral("Π%1").arg(person, 5, 10, QChar('0')));
+            insert.addBindValue(QStringLiteral("Προμηθευτής Οικοδομικών Υλικών %1").arg(person));
+            insert.addBindValue(n / 8 + 1);
+            insert.addBindValue(QDate(2003, 1, 1).addDays(n * 3).toString(Qt::ISODate));
+            insert.addBindValue(i % 3 ? QStringLiteral("ΤΙΜ") : QStringLiteral("ΠΛΗ"));
+            insert.addBindValue(i % 3 ? QStringLiteral("Τιμολόγιο Αγοράς Υλικών")
+                                      : QStringLiteral("Πληρωμή με Επιταγή"));
+            insert.addBindValue(100.0 + (i * 7919) % 100'000 / 100.0);
+            insert.addBindValue(i % 3 ? 1 : 0);
+            insert.addBindValue(i % 11 ? QStringLiteral("Euro") : QStringLiteral("Drx"));
+            if (!insert.exec()) qFatal("insert: %s", qPrintable(insert.lastQuery()));
+        }
+        QSqlQuery persons(db.Sql());
+        persons.prepare(db.Expand(QStringLiteral(
+            "INSERT INTO {PERSONS} ({Id}, {CD}, {FIRM}, {AFM}, {DOY}, {RESP}, {STR}, {StrNo}, {City}, {ZIP_CD}, "
+            "{Tel1}, {FAX}, {email}, {Active}, {Responsible}) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+        for (int i = 1; i <= RowCount; ++i) {
+            persons.addBindValue(i);
+            persons.addBindValue(QString::number(i, 36).toUpper().rightJustified(6, QChar('0')));
+            persons.addBindValue(QStringLiteral("Οικοδομική Επιχείρηση %1 ΑΕ").arg(i));
+            persons.addBindValue(QStringLiteral("%1").arg(90000000 + i, 9, 10, QChar('0')));
+            persons.addBindValue(QStringLiteral("Α' ΑΘΗΝΩΝ"));
+            persons.addBindValue(QStringLiteral("Παπαδόπουλος Γιώργος"));
+            persons.addBindValue(QStringLiteral("Πατησίων"));
+            persons.addBindValue(QString::number(i % 200 + 1));
+            persons.addBindValue(QStringLiteral("Αθήνα"));
+            persons.addBindValue(QStringLiteral("11257"));
+            persons.addBindValue(QStringLiteral("2101234567"));
+            persons.addBindValue(QStringLiteral("2107654321"));
+            persons.addBindValue(QStringLiteral("info%1@example.gr").arg(i));
+            persons.addBindValue(i % 3 != 0);
+            persons.addBindValue(i % 5 == 0);
+            if (!persons.exec()) qFatal("insert person");
+        }
+        db.Commit();
+    }
+};
+
+TBenchData& Data() {
+    static TBenchData* data = new TBenchData;
+    return *data;
+}
+
+const char* const MovesSql = "SELECT COMPANY_CD, Prs_CD, FIRM, Month, Trn_Dt, TRN_CD, DESCR, AMNT, Side, IsEuro "
+                             "FROM MOVES ORDER BY Id";
+
+std::unique_ptr<TReportSource> MoveRows() {
+    return std::make_unique<TQuerySource>(
+        &Data().db, QString::fromLatin1(MovesSql), QVariantList{},
+        QList<TReportColumn>{{"COMPANY_CD", "Εταιρεία", TColumnType::Integer},
+                             {"Prs_CD", "Πρόσωπο"},
+                             {"FIRM", "Επωνυμία"},
+                             {"Month", "Μήνας", TColumnType::Integer},
+                             {"Trn_Dt", "Ημ/νία", TColumnType::Date},
+                             {"TRN_CD", "Κίνηση"},
+                             {"DESCR", "Αιτιολογία"},
+                             {"AMNT", "Ποσό", TColumnType::Amount},
+                             {"Side", "Πλευρά", TColumnType::Integer},
+                             {"IsEuro", "Νόμισμα"}});
 }
 
 // Movements per company, person and month with sums at every level and a
@@ -165,24 +267,59 @@ private:
 TPrnBench& Printout() {
     static TPrnBench* printout = [] {
         auto* p = new TPrnBench;
-        p->SetData(Rows());
+        p->SetSource(MoveRows());
         return p;
     }();
     return *printout;
 }
 
-void Report(benchmark::State& state, long pages, const char* what) {
-    state.counters["pages"] = double(pages);
-    state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
-    state.counters["peak_kB"] = double(PeakMemoryKb());
-    std::printf("%s: %ld pages, peak memory so far (VmHWM) %ld kB\n", what, pages, PeakMemoryKb());
+void Report(benchmark::State& state, long rows, long pages, long heapKb, const char* what) {
+    state.counters["rows"] = double(rows);
+    if (pages > 0) state.counters["pages"] = double(pages);
+    state.counters["heap_growth_kB"] = double(heapKb);
+    std::printf("%s: %ld rows, %ld pages, heap growth %ld kB\n", what, rows, pages, heapKb);
 }
 
-void BM_LayoutToPdf(benchmark::State& state) {
+// The floor of every export: the rows' SELECT, each value read.
+void BareSelect(benchmark::State& state, const QString& sql) {
+    TBenchData& data = Data();
+    long rows = 0;
+    THeapWatch heap;
+    for (auto _ : state) {
+        QSqlQuery q(data.db.Sql());
+        q.setForwardOnly(true);
+        q.exec(sql);
+        const int columns = q.record().count();
+        while (q.next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    Report(state, rows, 0, heap.GrowthKb(), "bare SELECT");
+}
+
+void BM_MovesBareSelect(benchmark::State& state) {
+    BareSelect(state, QString::fromLatin1(MovesSql));
+}
+
+void BM_MovesCsv(benchmark::State& state) {
+    TPrnBench& printout = Printout();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.csv"));
+    THeapWatch heap;
+    for (auto _ : state)
+        WriteReport(printout, TReportFormat::Csv, path);
+    state.counters["csv_MB"] = double(QFile(path).size()) / 1e6;
+    Report(state, RowCount, 0, heap.GrowthKb(), "CSV export");
+}
+
+void BM_MovesLayoutToPdf(benchmark::State& state) {
     TPrnBench& printout = Printout();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.pdf"));
     long pages = 0;
+    THeapWatch heap;
     for (auto _ : state) {
         TPdfOutput pdf(path, printout.Title(), printout.Page());
         LayoutReport(printout, [&](TReportPage& page) {
@@ -193,33 +330,110 @@ void BM_LayoutToPdf(benchmark::State& state) {
         pdf.Finish();
     }
     state.counters["pdf_MB"] = double(QFile(path).size()) / 1e6;
-    Report(state, pages, "layout + PDF");
+    Report(state, RowCount, pages, heap.GrowthKb(), "layout + PDF");
 }
 
-void BM_LayoutInMemory(benchmark::State& state) {
+// The same pages laid out beforehand (not timed) and drawn by Qt's PDF writer.
+void BM_MovesPdfWriterOnly(benchmark::State& state) {
+    TPrnBench& printout = Printout();
+    TPageStore store;
+    LayoutReport(printout, [&](TReportPage& page) {
+        store.Add(page);
+        return true;
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.pdf"));
+    for (auto _ : state) {
+        TPdfOutput pdf(path, printout.Title(), printout.Page());
+        for (int i = 0; i < store.Count(); ++i) {
+            state.PauseTiming();
+            const TReportPage page = store.Page(i);
+            state.ResumeTiming();
+            pdf.AddPage(page);
+        }
+        pdf.Finish();
+    }
+    Report(state, RowCount, store.Count(), 0, "Qt PDF writer alone");
+}
+
+// What the preview does: the first page as soon as it is laid out...
+void BM_MovesPreviewFirstPage(benchmark::State& state) {
+    TPrnBench& printout = Printout();
+    for (auto _ : state) {
+        TPageStore store;
+        LayoutReport(printout, [&](TReportPage& page) {
+            store.Add(page);
+            return false;
+        });
+        benchmark::DoNotOptimize(store.Page(0).ops.size());
+    }
+    Report(state, 0, 1, 0, "preview, first page");
+}
+
+// ...and every page filed in its temporary file.
+void BM_MovesPreviewAllPages(benchmark::State& state) {
     TPrnBench& printout = Printout();
     long pages = 0;
+    THeapWatch heap;
     for (auto _ : state) {
-        const TReportDocument document = LayoutReport(printout);
-        pages += long(document.pages.size());
-        benchmark::DoNotOptimize(document.pages.data());
+        TPageStore store;
+        LayoutReport(printout, [&](TReportPage& page) {
+            store.Add(page);
+            return true;
+        });
+        pages += store.Count();
     }
-    Report(state, pages, "layout kept in memory");
+    Report(state, RowCount, pages, heap.GrowthKb(), "preview, all pages filed");
+}
+
+void BM_PersonsBareSelect(benchmark::State& state) {
+    TEnhDatabase& db = Data().db;
+    auto f = [&](const char* name) { return QStringLiteral("p.") + db.Ident(QString::fromLatin1(name)); };
+    BareSelect(state,
+               QStringLiteral("SELECT %1, c.%2 FROM %3 p LEFT JOIN %4 c ON c.%5 = p.%6 ORDER BY %7")
+                   .arg(QStringList{f("CD"), f("FIRM"), f("AFM"), f("DOY"), f("RESP"), f("STR"), f("StrNo"),
+                                    f("City"), f("ZIP_CD"), f("Tel1"), f("Tel2"), f("FAX"), f("email"),
+                                    f("Comments"), f("Active"), f("Responsible")}
+                            .join(QStringLiteral(", ")),
+                        db.Ident(QStringLiteral("DESCR")), db.Ident(QStringLiteral("PERSONS")),
+                        db.Ident(QStringLiteral("PRSCAT")), db.Ident(QStringLiteral("CD")),
+                        db.Ident(QStringLiteral("CAT_CD")), f("CD")));
+}
+
+// What "varelo-admin print persons ... file.csv" does.
+void BM_PersonsCsv(benchmark::State& state) {
+    TEnhDatabase& db = Data().db;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("persons.csv"));
+    THeapWatch heap;
+    for (auto _ : state)
+        TPrnPersons::WriteCsv(&db, TPersonsCriteria(), path);
+    Report(state, RowCount, 0, heap.GrowthKb(), "persons CSV");
 }
 
 } // namespace
 
-BENCHMARK(BM_LayoutToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LayoutInMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MovesBareSelect)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MovesCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MovesPdfWriterOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MovesLayoutToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MovesPreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MovesPreviewAllPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PersonsBareSelect)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PersonsCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     // Fonts need a QGuiApplication; no screen is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--rows=", 7) == 0) RowCount = std::atoi(argv[i] + 7);
     QGuiApplication app(argc, argv);
     Global().SetEuroMode(true);
     benchmark::Initialize(&argc, argv);
+    std::printf("Filling %d movements and %d persons...\n", RowCount, RowCount);
+    Data();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("Peak memory (VmHWM): %ld kB\n", PeakMemoryKb());
+    std::printf("Peak memory (VmHWM): %ld kB\n", StatusKb("VmHWM"));
     return 0;
 }

@@ -220,13 +220,13 @@ const QMap<QString, TPrintoutWriter>& Printouts()
              // Every person in code order; the CSV is the list's own file, as
              // the print dialog writes it.
              const TPersonsCriteria criteria;
-             const QList<TPersonListRow> persons = ListPersons(db, criteria);
              if (f == TReportFormat::Csv) {
-                 TPrnPersons::WriteCsv(persons, criteria.Title(), path);
+                 TPrnPersons::WriteCsv(db, criteria, path);
                  return;
              }
              TPrnPersons p(criteria.Title());
-             WriteList(p, TPrnPersons::Rows(persons), f, path);
+             p.SetSource(TPrnPersons::PersonRows(db, criteria));
+             WriteReport(p, f, path);
          }},
         {QStringLiteral("categories"),
          [](TEnhDatabase* db, TReportFormat f, const QString& path) {

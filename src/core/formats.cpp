@@ -262,13 +262,28 @@ QString FormatDate(const QDate& date) {
     const TFormatSettings& f = Global().Formats();
     const QString& fmt = f.shortDateFormat;
     QString out;
+    out.reserve(fmt.size() + 2);
     for (int i = 0; i < fmt.size();) {
         const QChar c = fmt[i].toLower();
         int run = 1;
         while (i + run < fmt.size() && fmt[i + run].toLower() == c)
             ++run;
+        // Digits written directly: exports format a date on every row.
         auto number = [&](int v, int width) {
-            out += QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+            if (v < 0) {
+                out += QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+                return;
+            }
+            char digits[12];
+            int n = 0;
+            do {
+                digits[n++] = char('0' + v % 10);
+                v /= 10;
+            } while (v > 0);
+            while (n < width)
+                digits[n++] = '0';
+            while (n > 0)
+                out += QLatin1Char(digits[--n]);
         };
         if (c == QLatin1Char('d'))
             number(date.day(), run >= 2 ? 2 : 1);

@@ -111,22 +111,16 @@ TReportTable TPrnBanks::Rows(const QList<TBankRow>& banks)
     return table;
 }
 
-TReportTable TPrnBanks::ExportTable() const
+std::unique_ptr<TReportSource> TPrnBanks::ExportRows() const
 {
-    const TReportTable& data = Data();
-    QList<TReportColumn> columns = data.Columns();
-    const int mark = data.ColumnIndex(HasAccount);
-    if (mark >= 0)
-        columns.removeAt(mark);
-    TReportTable table(columns);
-    table.Reserve(data.RowCount());
-    for (int r = 0; r < data.RowCount(); ++r) {
-        QVariantList values = data.Values(r);
-        if (mark >= 0)
-            values.removeAt(mark);
-        table.AddRow(std::move(values));
-    }
-    return table;
+    // Every column but the mark that a bank has accounts.
+    const TReportTable& schema = Source().Schema();
+    const int mark = schema.ColumnIndex(HasAccount);
+    QList<int> picked;
+    for (int c = 0; c < schema.ColumnCount(); ++c)
+        if (c != mark)
+            picked.append(c);
+    return std::make_unique<TColumnPickSource>(Source().Clone(), picked);
 }
 
 } // namespace varelo

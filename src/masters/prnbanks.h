@@ -21,7 +21,7 @@ public:
     static TReportTable Rows(const QList<TBankRow>& banks);
 
     // The rows without the internal mark.
-    TReportTable ExportTable() const override;
+    std::unique_ptr<TReportSource> ExportRows() const override;
 };
 
 } // namespace varelo

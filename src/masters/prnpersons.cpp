@@ -1,6 +1,7 @@
 #include "prnpersons.h"
 
 #include "data/enhdatabase.h"
+#include "data/rowstream.h"
 #include "reports/engine/csvwriter.h"
 
 #include <QFile>
@@ -39,7 +40,14 @@ QString TPersonsCriteria::Title() const
     return title;
 }
 
-QList<TPersonListRow> ListPersons(TEnhDatabase* db, const TPersonsCriteria& criteria)
+namespace {
+
+struct TPersonsQuery {
+    QString sql;
+    QVariantList params;
+};
+
+TPersonsQuery PersonsQuery(TEnhDatabase* db, const TPersonsCriteria& criteria)
 {
     auto f = [db](const char* name) { return QStringLiteral("p.") + db->Ident(QString::fromLatin1(name)); };
     QStringList where;
@@ -66,29 +74,98 @@ QList<TPersonListRow> ListPersons(TEnhDatabase* db, const TPersonsCriteria& crit
                  db->Ident(QStringLiteral("PRSCAT")), db->Ident(QStringLiteral("CD")),
                  db->Ident(QStringLiteral("CAT_CD")),
                  where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" OR ")), order);
-    QSqlQuery q = db->Exec(sql, params);
-    QList<TPersonListRow> rows;
-    while (q.next()) {
-        TPersonListRow r;
-        r.code = q.value(0).toString();
-        r.firm = q.value(1).toString();
-        r.taxNumber = q.value(2).toString();
-        r.taxOffice = q.value(3).toString();
-        r.contact = q.value(4).toString();
-        r.street = q.value(5).toString();
-        r.streetNo = q.value(6).toString();
-        r.city = q.value(7).toString();
-        r.zip = q.value(8).toString();
-        r.tel1 = q.value(9).toString();
-        r.tel2 = q.value(10).toString();
-        r.fax = q.value(11).toString();
-        r.email = q.value(12).toString();
-        r.comments = q.value(13).toString();
-        r.active = q.value(14).toBool();
-        r.responsible = q.value(15).toBool();
-        r.category = q.value(16).toString();
-        rows.append(r);
+    return {sql, params};
+}
+
+TPersonListRow PersonFrom(const TRowStream& q)
+{
+    TPersonListRow r;
+    r.code = q.Value(0).toString();
+    r.firm = q.Value(1).toString();
+    r.taxNumber = q.Value(2).toString();
+    r.taxOffice = q.Value(3).toString();
+    r.contact = q.Value(4).toString();
+    r.street = q.Value(5).toString();
+    r.streetNo = q.Value(6).toString();
+    r.city = q.Value(7).toString();
+    r.zip = q.Value(8).toString();
+    r.tel1 = q.Value(9).toString();
+    r.tel2 = q.Value(10).toString();
+    r.fax = q.Value(11).toString();
+    r.email = q.Value(12).toString();
+    r.comments = q.Value(13).toString();
+    r.active = q.Value(14).toBool();
+    r.responsible = q.Value(15).toBool();
+    r.category = q.Value(16).toString();
+    return r;
+}
+
+QList<TReportColumn> PrintColumns()
+{
+    return {{QStringLiteral("CD"), QStringLiteral("Κωδικός")},
+            {QStringLiteral("FIRM"), QStringLiteral("Επωνυμία")},
+            {QStringLiteral("AFM"), QStringLiteral("Α.Φ.Μ.")},
+            {QStringLiteral("DOY"), QStringLiteral("Δ.Ο.Υ.")},
+            {QStringLiteral("RESP"), QStringLiteral("Υπεύθυνος")},
+            {QStringLiteral("FAX"), QStringLiteral("FAX")},
+            {QStringLiteral("City"), QStringLiteral("Πόλη")},
+            {QStringLiteral("FLAGS"), QStringLiteral("Ενεργός/Υπεύθυνος")},
+            {QStringLiteral("CATEGORY"), QStringLiteral("Κατηγορία")},
+            {QStringLiteral("PHONES"), QStringLiteral("Τηλέφωνα")},
+            {QStringLiteral("ZIP_CD"), QStringLiteral("Τ.Κ.")},
+            {QStringLiteral("ADDRESS"), QStringLiteral("Διεύθυνση")}};
+}
+
+// A person as the printout's columns hold it.
+void PrintValues(const TPersonListRow& p, QVariantList& values)
+{
+    QString phones = p.tel1.trimmed();
+    const QString tel2 = p.tel2.trimmed();
+    if (!tel2.isEmpty())
+        phones = phones.isEmpty() ? tel2 : phones + QStringLiteral(", ") + tel2;
+    const QString address = (p.street.trimmed() + QLatin1Char(' ') + p.streetNo.trimmed()).trimmed();
+    values = {p.code, p.firm, p.taxNumber, p.taxOffice, p.contact, p.fax, p.city,
+              YesNo(p.active) + QLatin1Char('/') + YesNo(p.responsible), p.category, phones, p.zip, address};
+}
+
+QStringList CsvFields(const TPersonListRow& p)
+{
+    return {p.code, p.firm, p.contact, p.street + p.streetNo, p.city, p.zip, p.tel1, p.tel2, p.fax,
+            p.email, p.taxNumber, p.taxOffice, p.category, p.comments};
+}
+
+// Writes the list's CSV file from persons handed out one by one by next().
+void WritePersonsCsv(const std::function<bool(TPersonListRow&)>& next, const QString& title, const QString& path)
+{
+    // Written whole from the rows, so that the file never depends on how the
+    // pages were laid out or how far the preview got.
+    // A failure (a character code page 1253 lacks) leaves no partial file.
+    TCsvWriter csv;
+    csv.Open(path);
+    try {
+        csv.SetColumnNames(TPrnPersons::CsvHeadings());
+        csv.WriteLine({QString(), QString(), QString(), title});
+        csv.WriteLine(TPrnPersons::CsvHeadings());
+        TPersonListRow p;
+        while (next(p))
+            csv.WriteLine(CsvFields(p));
+        csv.Close();
+    } catch (...) {
+        csv.Close();
+        QFile::remove(path);
+        throw;
     }
+}
+
+} // namespace
+
+QList<TPersonListRow> ListPersons(TEnhDatabase* db, const TPersonsCriteria& criteria)
+{
+    const TPersonsQuery query = PersonsQuery(db, criteria);
+    TRowStream q(db, query.sql, query.params);
+    QList<TPersonListRow> rows;
+    for (q.Start(); q.Next();)
+        rows.append(PersonFrom(q));
     return rows;
 }
 
@@ -135,30 +212,23 @@ TPrnPersons::TPrnPersons(const QString& title)
 
 TReportTable TPrnPersons::Rows(const QList<TPersonListRow>& persons)
 {
-    TReportTable table({{QStringLiteral("CD"), QStringLiteral("Κωδικός")},
-                        {QStringLiteral("FIRM"), QStringLiteral("Επωνυμία")},
-                        {QStringLiteral("AFM"), QStringLiteral("Α.Φ.Μ.")},
-                        {QStringLiteral("DOY"), QStringLiteral("Δ.Ο.Υ.")},
-                        {QStringLiteral("RESP"), QStringLiteral("Υπεύθυνος")},
-                        {QStringLiteral("FAX"), QStringLiteral("FAX")},
-                        {QStringLiteral("City"), QStringLiteral("Πόλη")},
-                        {QStringLiteral("FLAGS"), QStringLiteral("Ενεργός/Υπεύθυνος")},
-                        {QStringLiteral("CATEGORY"), QStringLiteral("Κατηγορία")},
-                        {QStringLiteral("PHONES"), QStringLiteral("Τηλέφωνα")},
-                        {QStringLiteral("ZIP_CD"), QStringLiteral("Τ.Κ.")},
-                        {QStringLiteral("ADDRESS"), QStringLiteral("Διεύθυνση")}});
+    TReportTable table(PrintColumns());
     table.Reserve(int(persons.size()));
+    QVariantList values;
     for (const TPersonListRow& p : persons) {
-        QStringList phones;
-        for (const QString& t : {p.tel1, p.tel2})
-            if (!t.trimmed().isEmpty())
-                phones << t.trimmed();
-        const QString address = (p.street.trimmed() + QLatin1Char(' ') + p.streetNo.trimmed()).trimmed();
-        table.AddRow({p.code, p.firm, p.taxNumber, p.taxOffice, p.contact, p.fax, p.city,
-                      YesNo(p.active) + QLatin1Char('/') + YesNo(p.responsible), p.category,
-                      phones.join(QStringLiteral(", ")), p.zip, address});
+        PrintValues(p, values);
+        table.AddRow(values);
     }
     return table;
+}
+
+std::unique_ptr<TReportSource> TPrnPersons::PersonRows(TEnhDatabase* db, const TPersonsCriteria& criteria)
+{
+    const TPersonsQuery query = PersonsQuery(db, criteria);
+    return std::make_unique<TQuerySource>(db, query.sql, query.params, PrintColumns(),
+                                          [](const TRowStream& q, QVariantList& values) {
+                                              PrintValues(PersonFrom(q), values);
+                                          });
 }
 
 QStringList TPrnPersons::CsvHeadings()
@@ -170,24 +240,30 @@ QStringList TPrnPersons::CsvHeadings()
 
 void TPrnPersons::WriteCsv(const QList<TPersonListRow>& persons, const QString& title, const QString& path)
 {
-    // Written whole from the rows, so that the file never depends on how the
-    // pages were laid out or how far the preview got.
-    // A failure (a character code page 1253 lacks) leaves no partial file.
-    TCsvWriter csv;
-    csv.Open(path);
-    try {
-        csv.SetColumnNames(CsvHeadings());
-        csv.WriteLine({QString(), QString(), QString(), title});
-        csv.WriteLine(CsvHeadings());
-        for (const TPersonListRow& p : persons)
-            csv.WriteLine({p.code, p.firm, p.contact, p.street + p.streetNo, p.city, p.zip, p.tel1, p.tel2, p.fax,
-                           p.email, p.taxNumber, p.taxOffice, p.category, p.comments});
-        csv.Close();
-    } catch (...) {
-        csv.Close();
-        QFile::remove(path);
-        throw;
-    }
+    qsizetype next = 0;
+    WritePersonsCsv(
+        [&](TPersonListRow& p) {
+            if (next >= persons.size())
+                return false;
+            p = persons[next++];
+            return true;
+        },
+        title, path);
+}
+
+void TPrnPersons::WriteCsv(TEnhDatabase* db, const TPersonsCriteria& criteria, const QString& path)
+{
+    const TPersonsQuery query = PersonsQuery(db, criteria);
+    TRowStream q(db, query.sql, query.params);
+    q.Start();
+    WritePersonsCsv(
+        [&](TPersonListRow& p) {
+            if (!q.Next())
+                return false;
+            p = PersonFrom(q);
+            return true;
+        },
+        criteria.Title(), path);
 }
 
 } // namespace varelo

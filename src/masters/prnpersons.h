@@ -38,21 +38,24 @@ QList<TPersonListRow> ListPersons(TEnhDatabase* db, const TPersonsCriteria& crit
 
 // "Κατάσταση Προσώπων": one framed entry of two lines per person, on landscape pages.
 //     const TPersonsCriteria criteria{TPersonsCriteria::ByName, true, false};
-//     const auto persons = ListPersons(db, criteria);
 //     TPrnPersons printout(criteria.Title());
-//     printout.SetData(TPrnPersons::Rows(persons));
-//     TPrnPersons::WriteCsv(persons, criteria.Title(), path); // when asked for
+//     printout.SetSource(TPrnPersons::PersonRows(db, criteria)); // read as the pages are laid out
+//     TPrnPersons::WriteCsv(db, criteria, path);                 // when asked for
 //     ShowPreview(printout, this);
 class TPrnPersons : public TReport {
 public:
     explicit TPrnPersons(const QString& title = QStringLiteral("Κατάσταση Προσώπων"));
 
     static TReportTable Rows(const QList<TPersonListRow>& persons);
+    // The persons of the criteria, read from the database as the pages are laid out.
+    static std::unique_ptr<TReportSource> PersonRows(TEnhDatabase* db, const TPersonsCriteria& criteria);
 
     // The list's own CSV file (";", code page 1253, fields quoted where
     // needed): the line ";;;" and the title, the heading line, then one line
     // per person, street and number run together.
     static void WriteCsv(const QList<TPersonListRow>& persons, const QString& title, const QString& path);
+    // The same for the persons of the criteria, read one by one from the database.
+    static void WriteCsv(TEnhDatabase* db, const TPersonsCriteria& criteria, const QString& path);
     static QStringList CsvHeadings();
 };
 

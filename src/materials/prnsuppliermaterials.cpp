@@ -61,9 +61,9 @@ TReportTable TPrnSupplierMaterials::Rows(const QList<TSupplierMaterialRow>& rows
     return table;
 }
 
-TReportTable TPrnSupplierMaterials::ExportTable() const
+std::unique_ptr<TReportSource> TPrnSupplierMaterials::ExportRows() const
 {
-    return Data();
+    return Source().Clone();
 }
 
 } // namespace varelo

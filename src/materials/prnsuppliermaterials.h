@@ -20,7 +20,7 @@ public:
     static TReportTable Rows(const QList<TSupplierMaterialRow>& rows);
 
     // Exports carry the supplier on every line.
-    TReportTable ExportTable() const override;
+    std::unique_ptr<TReportSource> ExportRows() const override;
 };
 
 } // namespace varelo

@@ -222,7 +222,7 @@ private Q_SLOTS:
         int rows = -1;
         PreviewHook() = [&](TReport& report, QWidget*) {
             okDuringPreview = d.btnOk->isEnabled();
-            rows = report.Data().RowCount();
+            rows = report.ExportTable().RowCount(); // read from the database
         };
         d.adjustSize();
         const QString shots = qEnvironmentVariable("VARELO_SHOTS");

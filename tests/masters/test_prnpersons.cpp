@@ -102,6 +102,12 @@ private Q_SLOTS:
         printout.SetData(TPrnPersons::Rows(rows));
         const QString dump = DumpPages(LayoutReport(printout));
         QVERIFY2(dump.contains(QStringLiteral("\"%1\"").arg(title)), qPrintable(dump));
+        // Read from the database as the pages are laid out, the same pages,
+        // build after build.
+        TPrnPersons streamed(criteria.Title());
+        streamed.SetSource(TPrnPersons::PersonRows(t.db(), criteria));
+        QCOMPARE(DumpPages(LayoutReport(streamed)), dump);
+        QCOMPARE(DumpPages(LayoutReport(streamed)), dump);
         QVERIFY(dump.contains(QStringLiteral("\"Σελίδα:  1\"")));
         qsizetype at = 0;
         for (const QString& code : codes) {
@@ -128,6 +134,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("persons.csv"));
         TPrnPersons::WriteCsv(ListPersons(t.db(), criteria), criteria.Title(), path);
+        const QString streamedPath = dir.filePath(QStringLiteral("streamed.csv"));
+        TPrnPersons::WriteCsv(t.db(), criteria, streamedPath);
+        QCOMPARE(ReadGreek(streamedPath), ReadGreek(path));
         const QStringList lines = ReadGreek(path).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral(";;;Κατάσταση Προσώπων-Μόνο οι Ενεργοί"));

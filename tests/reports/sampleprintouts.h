@@ -206,24 +206,24 @@ public:
     void SetMaterials(QHash<int, TReportTable> materials) { m_materials = std::move(materials); }
 
     // Exports carry each movement with its amount on its side, converted.
-    TReportTable ExportTable() const override {
-        TReportTable table({{"Prs_CD", "Κωδ.Προσώπου"},
-                            {"FIRM", "Πρόσωπο"},
-                            {"Trn_Dt", "Ημ/νία", TColumnType::Date},
-                            {"DESCR", "Αιτιολογία"},
-                            {"Comment", "Σχόλια"},
-                            {"Debit", "Χρέωση (-)", TColumnType::Amount},
-                            {"Credit", "Πίστωση (+)", TColumnType::Amount}});
-        for (int r = 0; r < Data().RowCount(); ++r) {
-            const TRowRef row = Data().Row(r);
-            const double amount =
-                row.Number(QStringLiteral("AMNT")) * CurrencyFactor(row.Text(QStringLiteral("IsEuro")));
-            const bool credit = row.Int(QStringLiteral("Side")) == 1;
-            table.AddRow({row[QStringLiteral("Prs_CD")], row[QStringLiteral("FIRM")],
-                          row[QStringLiteral("Trn_Dt")], row[QStringLiteral("DESCR")],
-                          row[QStringLiteral("Comment")], credit ? 0.0 : amount, credit ? amount : 0.0});
-        }
-        return table;
+    std::unique_ptr<TReportSource> ExportRows() const override {
+        return std::make_unique<TComputedSource>(
+            Source().Clone(),
+            QList<TReportColumn>{{"Prs_CD", "Κωδ.Προσώπου"},
+                                 {"FIRM", "Πρόσωπο"},
+                                 {"Trn_Dt", "Ημ/νία", TColumnType::Date},
+                                 {"DESCR", "Αιτιολογία"},
+                                 {"Comment", "Σχόλια"},
+                                 {"Debit", "Χρέωση (-)", TColumnType::Amount},
+                                 {"Credit", "Πίστωση (+)", TColumnType::Amount}},
+            [](const TRowRef& row, QVariantList& out) {
+                const double amount =
+                    row.Number(QStringLiteral("AMNT")) * CurrencyFactor(row.Text(QStringLiteral("IsEuro")));
+                const bool credit = row.Int(QStringLiteral("Side")) == 1;
+                out = {row[QStringLiteral("Prs_CD")], row[QStringLiteral("FIRM")], row[QStringLiteral("Trn_Dt")],
+                       row[QStringLiteral("DESCR")], row[QStringLiteral("Comment")], credit ? 0.0 : amount,
+                       credit ? amount : 0.0};
+            });
     }
     const TReportSums& Sums() const { return m_sums; }
 

@@ -65,6 +65,25 @@ QList<int> PagesOf(const TReportDocument& document, const QString& text) {
     return pages;
 }
 
+// The rows of a table handed out one by one, as a query gives them: nothing
+// known in advance. Counts the rows read so far.
+class TOneByOne : public TReportSource {
+public:
+    explicit TOneByOne(TReportTable rows) : TReportSource(rows), m_rows(std::move(rows)) {}
+    void Rewind() override { m_read = 0; }
+    bool Next(QVariantList& values) override {
+        if (m_read >= m_rows.RowCount()) return false;
+        values = m_rows.Values(m_read++);
+        return true;
+    }
+    std::unique_ptr<TReportSource> Clone() const override { return std::make_unique<TOneByOne>(m_rows); }
+    int Read() const { return m_read; }
+
+private:
+    TReportTable m_rows;
+    int m_read = 0;
+};
+
 } // namespace
 
 class TestLayout : public QObject {
@@ -165,6 +184,42 @@ private Q_SLOTS:
         const QString second = DumpPages(LayoutReport(printout));
         QVERIFY(first.size() > 10000);
         QCOMPARE(second, first);
+    }
+
+    // Rows read one by one give the pages of the same rows in memory, with
+    // groups, sums, sub-details, page bands and the summary; the layout never
+    // reads more than one row past the one it prints.
+    void streamedRowsGiveTheSamePages_data() {
+        QTest::addColumn<int>("persons");
+        QTest::addColumn<int>("rowsPerPerson");
+        QTest::newRow("no rows") << 0 << 0;
+        QTest::newRow("one row") << 1 << 1;
+        QTest::newRow("many pages") << 3 << 40;
+    }
+    void streamedRowsGiveTheSamePages() {
+        QFETCH(int, persons);
+        QFETCH(int, rowsPerPerson);
+        const TReportTable rows = persons ? MovementRows(2, persons, rowsPerPerson) : MovementColumns();
+        TPrnMovements inMemory;
+        inMemory.SetData(rows);
+        inMemory.SetMaterials(MaterialLines({5, 50}));
+        const QString expected = DumpPages(LayoutReport(inMemory));
+
+        TPrnMovements streamed;
+        auto source = std::make_unique<TOneByOne>(rows);
+        TOneByOne* reader = source.get();
+        streamed.SetSource(std::move(source));
+        streamed.SetMaterials(MaterialLines({5, 50}));
+        int furthestAhead = 0;
+        streamed.Detail()->afterPrint = [&, previous = streamed.Detail()->afterPrint](TBandPrint& p) {
+            if (previous) previous(p);
+            furthestAhead = qMax(furthestAhead, reader->Read() - p.Row().Index());
+        };
+        QCOMPARE(DumpPages(LayoutReport(streamed)), expected);
+        QVERIFY2(furthestAhead <= 2, qPrintable(QString::number(furthestAhead)));
+        QCOMPARE(DumpPages(LayoutReport(streamed)), expected);
+        // Exports read the rows again without disturbing the printout.
+        QCOMPARE(streamed.ExportTable().RowCount(), rows.RowCount());
     }
 
     void moreRowsThanOnePage() {

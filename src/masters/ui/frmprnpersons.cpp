@@ -99,15 +99,14 @@ void TFrmPrnPersons::RunReport()
     RunGuarded(
         [this] {
             const TPersonsCriteria criteria = Criteria();
-            const QList<TPersonListRow> persons = ListPersons(m_db, criteria);
             if (chkCsv->isChecked()) {
                 const QString path = CsvFileChooser()(this);
                 if (path.isEmpty())
                     return;
-                TPrnPersons::WriteCsv(persons, criteria.Title(), path);
+                TPrnPersons::WriteCsv(m_db, criteria, path);
             }
             TPrnPersons printout(criteria.Title());
-            printout.SetData(TPrnPersons::Rows(persons));
+            printout.SetSource(TPrnPersons::PersonRows(m_db, criteria));
             // No second print while the preview is open.
             btnOk->setEnabled(false);
             struct TEnableAgain {

@@ -6,9 +6,50 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+
 namespace varelo {
+
+namespace {
+
+// Code page 1253 as a table from the character to its byte (0: none), built
+// once from Qt's own decoder; a line is encoded with one look-up per
+// character instead of a converter per line.
+const std::array<quint8, 0x10000>& Cp1253Bytes() {
+    static const std::array<quint8, 0x10000> table = [] {
+        std::array<quint8, 0x10000> t{};
+        for (int b = 1; b < 256; ++b) {
+            const char byte = char(b);
+            QStringDecoder decoder("windows-1253", QStringDecoder::Flag::Stateless);
+            const QString ch = decoder.decode(QByteArrayView(&byte, 1));
+            if (decoder.hasError() || ch.size() != 1 || ch[0] == QChar::ReplacementCharacter) continue;
+            t[ch[0].unicode()] = quint8(b);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Appends the text in 1253; false when it has a character 1253 lacks.
+bool AppendCp1253(const QString& text, QByteArray& out) {
+    const auto& table = Cp1253Bytes();
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == 0) {
+            out.append('\0');
+            continue;
+        }
+        const quint8 b = table[u];
+        if (b == 0) return false;
+        out.append(char(b));
+    }
+    return true;
+}
+
+} // namespace
 
 TCsvWriter::TCsvWriter() = default;
 
@@ -59,13 +100,19 @@ QString TCsvWriter::QuoteField(const QString& field) {
 
 QByteArray TCsvWriter::EncodeLine(const QStringList& fields, int line, const QStringList& columnNames,
                                   const QString& path) {
-    QStringEncoder encoder("windows-1253", QStringConverter::Flag::Stateless);
     QByteArray out;
+    AppendLine(out, fields, line, columnNames, path);
+    return out;
+}
+
+void TCsvWriter::AppendLine(QByteArray& out, const QStringList& fields, int line, const QStringList& columnNames,
+                            const QString& path) {
+    const qsizetype lineStart = out.size();
     for (int c = 0; c < fields.size(); ++c) {
         if (c > 0) out.append(';');
         const QString field = QuoteField(fields[c]);
-        QByteArray bytes = encoder.encode(field);
-        if (encoder.hasError()) {
+        const qsizetype start = out.size();
+        if (!AppendCp1253(field, out)) {
             // Find the character to name it.
             QString bad;
             for (int i = 0; i < field.size(); ++i) {
@@ -79,10 +126,18 @@ QByteArray TCsvWriter::EncodeLine(const QStringList& fields, int line, const QSt
                 }
                 if (pair) ++i;
             }
+            if (bad.isEmpty()) {
+                // Qt's converter takes what the table lacks: write it its way.
+                QStringEncoder encoder("windows-1253", QStringConverter::Flag::Stateless);
+                out.truncate(start);
+                out.append(encoder.encode(field));
+                continue;
+            }
             const QString column = c < columnNames.size() && !columnNames[c].isEmpty()
                                        ? QStringLiteral("«%1»").arg(columnNames[c])
                                        : QString::number(c + 1);
             const uint code = bad.isEmpty() ? 0u : bad.toUcs4().value(0);
+            out.truncate(lineStart);
             throw VareloError(
                 QStringLiteral("Ο χαρακτήρας «%1» (U+%2) της γραμμής %3, στήλη %4, δεν υπάρχει "
                                "στην κωδικοσελίδα 1253 (αρχείο %5).")
@@ -90,10 +145,8 @@ QByteArray TCsvWriter::EncodeLine(const QStringList& fields, int line, const QSt
                     .arg(line)
                     .arg(column, QDir::toNativeSeparators(path)));
         }
-        out.append(bytes);
     }
     out.append("\r\n");
-    return out;
 }
 
 } // namespace varelo

@@ -45,6 +45,9 @@ public:
     // and path the file's name, both for the error message.
     static QByteArray EncodeLine(const QStringList& fields, int line, const QStringList& columnNames,
                                  const QString& path);
+    // The same line appended to out (nothing appended when it fails).
+    static void AppendLine(QByteArray& out, const QStringList& fields, int line, const QStringList& columnNames,
+                           const QString& path);
 
 private:
     std::unique_ptr<QFile> m_file;

@@ -2,15 +2,30 @@
 
 #include "reportformats.h"
 
+#include "core/globaldata.h"
+
 #include <algorithm>
 
 namespace varelo {
 
-TReport::TReport() = default;
+TReportContext CurrentReportContext() {
+    return {Global().ReportLineColour, ReportCurrencyCaption()};
+}
+
+TReport::TReport() : m_source(std::make_unique<TTableSource>(TReportTable())), m_context(CurrentReportContext()) {}
 TReport::~TReport() = default;
 
-QString TReport::CurrencyCaption() const {
-    return m_currencyCaption.isEmpty() ? ReportCurrencyCaption() : m_currencyCaption;
+void TReport::SetData(TReportTable data) {
+    m_source = std::make_unique<TTableSource>(std::move(data));
+}
+
+void TReport::SetSource(std::unique_ptr<TReportSource> source) {
+    m_source = source ? std::move(source) : std::make_unique<TTableSource>(TReportTable());
+}
+
+const TReportTable& TReport::Data() const {
+    const TReportTable* rows = m_source->Table();
+    return rows ? *rows : m_source->Schema();
 }
 
 TReportBand& TReport::NewBand(TBandKind kind, double height) {
@@ -62,32 +77,25 @@ void CollectFields(const TReportBand& band, double top, std::vector<std::pair<QP
 
 } // namespace
 
-TReportTable TReport::ExportTable() const {
+std::unique_ptr<TReportSource> TReport::ExportRows() const {
     std::vector<std::pair<QPointF, QString>> fields;
     if (m_detail && m_detail->enabled) CollectFields(*m_detail, 0, fields);
     std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
         if (qAbs(a.first.y() - b.first.y()) > 0.5) return a.first.y() < b.first.y();
         return a.first.x() < b.first.x();
     });
-    QList<int> sources;
-    QList<TReportColumn> columns;
+    const TReportTable& schema = m_source->Schema();
+    QList<int> picked;
     for (const auto& field : fields) {
-        const int index = m_data.ColumnIndex(field.second);
-        if (index < 0 || sources.contains(index)) continue;
-        sources.append(index);
-        columns.append(m_data.Column(index));
+        const int index = schema.ColumnIndex(field.second);
+        if (index >= 0 && !picked.contains(index)) picked.append(index);
     }
-    TReportTable table(columns);
-    table.Reserve(m_data.RowCount());
-    for (int r = 0; r < m_data.RowCount(); ++r) {
-        const QVariantList& values = m_data.Values(r);
-        QVariantList picked;
-        picked.reserve(sources.size());
-        for (int index : sources)
-            picked.append(values.value(index));
-        table.AddRow(std::move(picked));
-    }
-    return table;
+    return std::make_unique<TColumnPickSource>(m_source->Clone(), picked);
+}
+
+TReportTable TReport::ExportTable() const {
+    const std::unique_ptr<TReportSource> rows = ExportRows();
+    return ReadAll(*rows);
 }
 
 } // namespace varelo

@@ -2,6 +2,7 @@
 
 #include "reportband.h"
 #include "reportpage.h"
+#include "reportsource.h"
 #include "reporttable.h"
 
 #include <deque>
@@ -61,7 +62,19 @@ namespace varelo {
 //
 //     TPrnPersonMoves printout;
 //     printout.SetData(rows);      // a TReportTable, in the printout's order
+//     // or, for rows read from the database as the pages are laid out:
+//     // printout.SetSource(std::make_unique<TQuerySource>(db, sql, params, columns));
 //     ShowPreview(printout, this); // or WriteReport(printout, TReportFormat::Pdf, path)
+
+// What a printout takes from the program's state when it is made, so that
+// building it never reads state that may change meanwhile.
+struct TReportContext {
+    QRgb lineColour = 0xff000000; // frames and rules marked as report lines
+    QString currencyCaption;      // "Ευρώ" / "Δραχμές" of the currency items
+};
+// The context of the current currency mode and report line colour.
+TReportContext CurrentReportContext();
+
 class TReport {
 public:
     TReport();
@@ -76,14 +89,23 @@ public:
     TPageSetup& Page() { return m_page; }
     const TPageSetup& Page() const { return m_page; }
 
-    // The rows, walked in this order at every build.
-    const TReportTable& Data() const { return m_data; }
-    void SetData(TReportTable data) { m_data = std::move(data); }
+    // The rows, walked in this order at every build: kept in memory (lists of
+    // master records)...
+    void SetData(TReportTable data);
+    // ...or read from a source while the pages are laid out.
+    void SetSource(std::unique_ptr<TReportSource> source);
+    TReportSource& Source() const { return *m_source; }
+    // The rows in memory; a table without rows when they come from a query.
+    const TReportTable& Data() const;
 
+    // Line colour and currency caption; taken from the program when the
+    // printout is made.
+    const TReportContext& Context() const { return m_context; }
+    void SetContext(const TReportContext& context) { m_context = context; }
     // "Ευρώ"/"Δραχμές" of the currency items: the caption set by the criteria
-    // window, or the one of the current currency mode when none was set.
-    QString CurrencyCaption() const;
-    void SetCurrencyCaption(const QString& caption) { m_currencyCaption = caption; }
+    // window, or the one of the currency mode when the printout was made.
+    QString CurrencyCaption() const { return m_context.currencyCaption; }
+    void SetCurrencyCaption(const QString& caption) { m_context.currencyCaption = caption; }
 
     // Bands of the printout; each kind once (adding again replaces the band's place).
     TReportBand& AddTitle(double height);
@@ -108,10 +130,13 @@ public:
     virtual void BeforeBuild() {}
     virtual void AfterBuild() {}
 
-    // The rows that exports to Excel, OpenDocument, text and CSV write. By
-    // default: the data's columns that visible fields of the detail band (and
-    // its enabled children) show, in the order they appear, with their titles.
-    virtual TReportTable ExportTable() const;
+    // The rows that exports to Excel, OpenDocument, text and CSV write, read
+    // independently of a build in progress. By default: the columns that
+    // visible fields of the detail band (and its enabled children) show, in
+    // the order they appear, with their titles.
+    virtual std::unique_ptr<TReportSource> ExportRows() const;
+    // The same rows read into memory (small lists and tests).
+    TReportTable ExportTable() const;
 
     // Used by bands to make their relatives.
     TReportBand& NewBand(TBandKind kind, double height);
@@ -119,8 +144,8 @@ public:
 private:
     QString m_title;
     TPageSetup m_page;
-    TReportTable m_data;
-    QString m_currencyCaption;
+    std::unique_ptr<TReportSource> m_source;
+    TReportContext m_context;
     std::deque<std::unique_ptr<TReportBand>> m_bands;
     std::vector<std::unique_ptr<TReportGroup>> m_groups;
     TReportBand* m_titleBand = nullptr;

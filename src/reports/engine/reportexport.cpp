@@ -4,6 +4,7 @@
 #include "report.h"
 #include "reportfiles.h"
 #include "reportpainter.h"
+#include "reportsource.h"
 #include "reporttable.h"
 
 #include "core/globaldata.h"
@@ -109,65 +110,125 @@ std::optional<TReportFormat> FormatFromFileName(const QString& path) {
     return std::nullopt;
 }
 
-void ExportCsv(const TReportTable& rows, const QString& path) {
-    QStringList headings;
-    for (const TReportColumn& column : rows.Columns())
-        headings.append(column.Heading());
-    QByteArray bytes = TCsvWriter::EncodeLine(headings, 1, headings, path);
-    for (int r = 0; r < rows.RowCount(); ++r) {
-        QStringList fields;
-        fields.reserve(rows.ColumnCount());
-        for (int c = 0; c < rows.ColumnCount(); ++c)
-            fields.append(ValueText(rows.Value(r, c), rows.Column(c).type));
-        bytes += TCsvWriter::EncodeLine(fields, r + 2, headings, path);
+namespace {
+
+// A file written through a temporary one in pieces of about a megabyte, so
+// that a failure leaves the previous file (or none) in place and a long
+// export does not hold all its bytes.
+class TChunkedFile {
+public:
+    explicit TChunkedFile(const QString& path) : m_path(path), m_file(path) {
+        if (!m_file.open(QIODevice::WriteOnly)) FileError(path, m_file.errorString());
+        m_buffer.reserve(ChunkSize + 4096);
     }
-    SaveBytes(path, bytes);
+    void Write(const QByteArray& bytes) {
+        m_buffer += bytes;
+        if (m_buffer.size() >= ChunkSize) Flush();
+    }
+    // The buffer to append to directly; call Written() after.
+    QByteArray& Buffer() { return m_buffer; }
+    void Written() {
+        if (m_buffer.size() >= ChunkSize) Flush();
+    }
+    void Commit() {
+        Flush();
+        if (!m_file.commit()) FileError(m_path, m_file.errorString());
+    }
+
+private:
+    static constexpr qsizetype ChunkSize = 1 << 20;
+    void Flush() {
+        if (m_buffer.isEmpty()) return;
+        if (m_file.write(m_buffer) != m_buffer.size()) FileError(m_path, m_file.errorString());
+        m_buffer.clear();
+    }
+    QString m_path;
+    QSaveFile m_file;
+    QByteArray m_buffer;
+};
+
+} // namespace
+
+void ExportCsv(TReportSource& rows, const QString& path) {
+    const QList<TReportColumn>& columns = rows.Columns();
+    QStringList headings;
+    for (const TReportColumn& column : columns)
+        headings.append(column.Heading());
+    TChunkedFile file(path);
+    file.Write(TCsvWriter::EncodeLine(headings, 1, headings, path));
+    rows.Rewind();
+    QVariantList values;
+    QStringList fields;
+    int line = 1;
+    while (rows.Next(values)) {
+        fields.clear();
+        for (int c = 0; c < columns.size(); ++c)
+            fields.append(ValueText(values.value(c), columns[c].type));
+        TCsvWriter::AppendLine(file.Buffer(), fields, ++line, headings, path);
+        file.Written();
+    }
+    file.Commit();
 }
 
-void ExportText(const TReportTable& rows, const QString& title, const QString& path) {
+void ExportCsv(const TReportTable& rows, const QString& path) {
+    TTableSource source(rows);
+    ExportCsv(source, path);
+}
+
+void ExportText(TReportSource& rows, const QString& title, const QString& path) {
     constexpr int WidestColumn = 60;
-    const int columns = rows.ColumnCount();
-    QList<QStringList> cells;
-    cells.reserve(rows.RowCount());
+    const QList<TReportColumn>& columnList = rows.Columns();
+    const int columns = int(columnList.size());
+    auto cellText = [&](const QVariantList& values, int c) {
+        QString text = ValueText(values.value(c), columnList[c].type).simplified();
+        if (text.size() > WidestColumn) text = text.left(WidestColumn - 1) + QStringLiteral("…");
+        return text;
+    };
+
+    // The first reading finds the widths of the columns, the second writes.
     QList<int> widths(columns, 0);
     for (int c = 0; c < columns; ++c)
-        widths[c] = int(rows.Column(c).Heading().size());
-    for (int r = 0; r < rows.RowCount(); ++r) {
-        QStringList line;
-        for (int c = 0; c < columns; ++c) {
-            QString text = ValueText(rows.Value(r, c), rows.Column(c).type).simplified();
-            if (text.size() > WidestColumn) text = text.left(WidestColumn - 1) + QStringLiteral("…");
-            widths[c] = qMax(widths[c], int(text.size()));
-            line.append(text);
-        }
-        cells.append(line);
-    }
+        widths[c] = int(columnList[c].Heading().size());
+    QVariantList values;
+    rows.Rewind();
+    while (rows.Next(values))
+        for (int c = 0; c < columns; ++c)
+            widths[c] = qMax(widths[c], int(cellText(values, c).size()));
     for (int& w : widths)
         w = qMin(w, WidestColumn);
 
     auto pad = [&](const QString& text, int c) {
         const QString cut = text.size() > widths[c] ? text.left(widths[c]) : text;
-        return IsNumeric(rows.Column(c).type) ? cut.rightJustified(widths[c]) : cut.leftJustified(widths[c]);
+        return IsNumeric(columnList[c].type) ? cut.rightJustified(widths[c]) : cut.leftJustified(widths[c]);
     };
+    TChunkedFile file(path);
     QString out;
     if (!title.isEmpty()) out += title + QStringLiteral("\n\n");
     QStringList heading, rule;
     for (int c = 0; c < columns; ++c) {
-        heading.append(pad(rows.Column(c).Heading(), c));
+        heading.append(pad(columnList[c].Heading(), c));
         rule.append(QString(widths[c], QLatin1Char('-')));
     }
     out += heading.join(QStringLiteral("  ")).trimmed() + QLatin1Char('\n');
     out += rule.join(QStringLiteral("  ")) + QLatin1Char('\n');
-    for (const QStringList& line : cells) {
-        QStringList padded;
+    file.Write(out.toUtf8());
+    rows.Rewind();
+    QStringList padded;
+    while (rows.Next(values)) {
+        padded.clear();
         for (int c = 0; c < columns; ++c)
-            padded.append(pad(line[c], c));
+            padded.append(pad(cellText(values, c), c));
         QString text = padded.join(QStringLiteral("  "));
         while (text.endsWith(QLatin1Char(' ')))
             text.chop(1);
-        out += text + QLatin1Char('\n');
+        file.Write((text + QLatin1Char('\n')).toUtf8());
     }
-    SaveBytes(path, out.toUtf8());
+    file.Commit();
+}
+
+void ExportText(const TReportTable& rows, const QString& title, const QString& path) {
+    TTableSource source(rows);
+    ExportText(source, title, path);
 }
 
 void ExportOdt(const TReportTable& rows, const QString& title, const QString& path) {
@@ -219,7 +280,17 @@ void ExportOdt(const TReportTable& rows, const QString& title, const QString& pa
     SaveBytes(path, buffer.data());
 }
 
+void ExportOdt(TReportSource& rows, const QString& title, const QString& path) {
+    // The document is built whole in memory in any case.
+    ExportOdt(ReadAll(rows), title, path);
+}
+
 void ExportXlsx(const TReportTable& rows, const QString& title, const QString& path) {
+    TTableSource source(rows);
+    ExportXlsx(source, title, path);
+}
+
+void ExportXlsx(TReportSource& rows, const QString& title, const QString& path) {
     // The library writes to a file name of its own choosing; it works in a
     // temporary folder and the result is then saved to the path.
     QTemporaryDir work;
@@ -242,9 +313,10 @@ void ExportXlsx(const TReportTable& rows, const QString& title, const QString& p
     lxw_format* date = workbook_add_format(workbook);
     format_set_num_format(date, "dd/mm/yyyy");
 
-    const int columns = rows.ColumnCount();
+    const QList<TReportColumn>& columnList = rows.Columns();
+    const int columns = int(columnList.size());
     for (int c = 0; c < columns; ++c) {
-        const TReportColumn& column = rows.Column(c);
+        const TReportColumn& column = columnList[c];
         double width = 12;
         if (column.type == TColumnType::Text) width = 30;
         if (column.type == TColumnType::Integer) width = 10;
@@ -252,16 +324,18 @@ void ExportXlsx(const TReportTable& rows, const QString& title, const QString& p
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
     }
     for (int c = 0; c < columns; ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), rows.Column(c).Heading().toUtf8().constData(), head);
+        worksheet_write_string(sheet, 0, lxw_col_t(c), columnList[c].Heading().toUtf8().constData(), head);
     worksheet_freeze_panes(sheet, 1, 0);
 
-    for (int r = 0; r < rows.RowCount(); ++r) {
+    rows.Rewind();
+    QVariantList values;
+    for (int r = 0; rows.Next(values); ++r) {
         const lxw_row_t row = lxw_row_t(r + 1);
         for (int c = 0; c < columns; ++c) {
-            const QVariant value = rows.Value(r, c);
+            const QVariant value = values.value(c);
             if (value.isNull()) continue;
             const lxw_col_t col = lxw_col_t(c);
-            switch (rows.Column(c).type) {
+            switch (columnList[c].type) {
             case TColumnType::Integer:
             case TColumnType::Number:
                 worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
@@ -304,16 +378,16 @@ void WriteReport(TReport& report, TReportFormat format, const QString& path) {
         WritePdf(report, path);
         return;
     case TReportFormat::Excel:
-        ExportXlsx(report.ExportTable(), report.Title(), path);
+        ExportXlsx(*report.ExportRows(), report.Title(), path);
         return;
     case TReportFormat::OpenDocument:
-        ExportOdt(report.ExportTable(), report.Title(), path);
+        ExportOdt(*report.ExportRows(), report.Title(), path);
         return;
     case TReportFormat::Text:
-        ExportText(report.ExportTable(), report.Title(), path);
+        ExportText(*report.ExportRows(), report.Title(), path);
         return;
     case TReportFormat::Csv:
-        ExportCsv(report.ExportTable(), path);
+        ExportCsv(*report.ExportRows(), path);
         return;
     }
 }

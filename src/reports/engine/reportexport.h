@@ -7,6 +7,7 @@
 namespace varelo {
 
 class TReport;
+class TReportSource;
 class TReportTable;
 
 // The files a printout can be written to: its pages as PDF, its export rows
@@ -20,7 +21,13 @@ std::optional<TReportFormat> FormatFromFileName(const QString& path);
 
 // Export rows to a file; numbers stay numbers in Excel, text is UTF-8 except
 // in CSV (code page 1253, see TCsvWriter). Errors throw VareloError naming the
-// file and the reason; a failed export leaves no partial file behind.
+// file and the reason; a failed export leaves no partial file behind. CSV,
+// Excel and text are written as the rows are read (text reads them twice, for
+// the widths of its columns); OpenDocument holds its document in memory.
+void ExportXlsx(TReportSource& rows, const QString& title, const QString& path);
+void ExportOdt(TReportSource& rows, const QString& title, const QString& path);
+void ExportText(TReportSource& rows, const QString& title, const QString& path);
+void ExportCsv(TReportSource& rows, const QString& path);
 void ExportXlsx(const TReportTable& rows, const QString& title, const QString& path);
 void ExportOdt(const TReportTable& rows, const QString& title, const QString& path);
 void ExportText(const TReportTable& rows, const QString& title, const QString& path);

@@ -4,7 +4,6 @@
 #include "textmeasure.h"
 
 #include "core/formats.h"
-#include "core/globaldata.h"
 
 #include <unordered_map>
 
@@ -29,7 +28,8 @@ struct TPlacedItem {
 class TLayoutRun {
 public:
     TLayoutRun(TReport& report, const TPageSink& sink)
-        : m_report(report), m_sink(sink), m_data(report.Data()), m_setup(report.Page()) {}
+        : m_report(report), m_sink(sink), m_source(report.Source()), m_schema(m_source.Schema()),
+          m_setup(report.Page()) {}
 
     void Run();
 
@@ -47,9 +47,29 @@ private:
     double ChildrenHeight(const TReportBand& band) const;
     int ColumnOf(const TReportItem& item, const TReportTable& table);
 
+    // The rows are read one ahead of the one printing, which tells whether it
+    // is the last; the one before is kept for the footers of the groups it
+    // closes. Nothing else of the data is held.
+    enum TSlot { Previous = 0, Current = 1, Following = 2, NoRow = -1 };
+    TRowRef Ref(int slot) const {
+        return slot >= 0 && m_has[slot] ? TRowRef(&m_schema, &m_rows[slot], m_index[slot]) : TRowRef();
+    }
+    void ReadFollowing();
+    void Advance();
+    // The row page bands see is the last of the data.
+    bool ContextIsLast() const {
+        if (m_contextSlot == Current) return !m_has[Following];
+        if (m_contextSlot == Previous) return !m_has[Current];
+        return true;
+    }
+
     TReport& m_report;
     const TPageSink& m_sink;
-    const TReportTable& m_data;
+    TReportSource& m_source;
+    const TReportTable& m_schema;
+    QVariantList m_rows[3];
+    bool m_has[3] = {false, false, false};
+    int m_index[3] = {-1, -1, -1};
     const TPageSetup m_setup;
     TTextMeasure m_measure;
     QRgb m_lineColour = 0xff000000;
@@ -62,25 +82,43 @@ private:
     bool m_hasBody = false;      // something besides the page header is on the page
     double m_frameBottom = -1;   // where the last frame's bottom line was drawn on the page
     bool m_pendingBreak = false; // the next band starts a new page
-    int m_contextRow = -1;       // the row page bands see
+    int m_contextSlot = NoRow;   // the row page bands see
     std::unordered_map<const TReportItem*, int> m_columns;
 };
 
+void TLayoutRun::ReadFollowing() {
+    m_has[Following] = m_has[Current] && m_source.Next(m_rows[Following]);
+    m_index[Following] = m_has[Following] ? m_index[Current] + 1 : -1;
+}
+
+void TLayoutRun::Advance() {
+    m_rows[Previous].swap(m_rows[Current]);
+    m_has[Previous] = m_has[Current];
+    m_index[Previous] = m_index[Current];
+    m_rows[Current].swap(m_rows[Following]);
+    m_has[Current] = m_has[Following];
+    m_index[Current] = m_index[Following];
+    ReadFollowing();
+}
+
 void TLayoutRun::Run() {
     m_report.BeforeBuild();
-    m_lineColour = Global().ReportLineColour;
+    m_lineColour = m_report.Context().lineColour;
     m_currency = m_report.CurrencyCaption();
     const QSizeF paper = m_setup.PaperSize();
     m_bottom = paper.height() - m_setup.margins.bottom();
     if (TReportBand* footer = m_report.PageFooter(); footer && footer->enabled) m_bottom -= footer->height;
 
-    const int rowCount = m_data.RowCount();
-    m_contextRow = rowCount > 0 ? 0 : -1;
+    m_source.Rewind();
+    m_has[Current] = m_source.Next(m_rows[Current]);
+    m_index[Current] = m_has[Current] ? 0 : -1;
+    ReadFollowing();
+    m_contextSlot = m_has[Current] ? Current : NoRow;
 
     // The title opens the first page, above the page header.
     OpenPage(false);
     if (TReportBand* title = m_report.TitleBand())
-        PrintBand(*title, m_data.Row(m_contextRow), TRowRef(), rowCount <= 1);
+        PrintBand(*title, Ref(Current), TRowRef(), !m_has[Following]);
     if (m_pendingBreak) {
         ClosePage();
         OpenPage(true);
@@ -94,21 +132,21 @@ void TLayoutRun::Run() {
     TReportBand* detail = m_report.Detail();
     std::vector<QVariant> keys(static_cast<std::size_t>(groupCount));
 
-    for (int i = 0; i < rowCount; ++i) {
-        const TRowRef row = m_data.Row(i);
-        const bool last = i == rowCount - 1;
+    for (bool first = true; m_has[Current]; first = false, Advance()) {
+        const TRowRef row = Ref(Current);
+        const bool last = !m_has[Following];
 
         // The outermost group whose key changed; all inner ones break with it.
-        int level = i == 0 ? 0 : groupCount;
+        int level = first ? 0 : groupCount;
         for (int g = 0; g < groupCount; ++g) {
             QVariant key = groups[std::size_t(g)]->Key(row);
-            if (level == groupCount && i > 0 && key != keys[std::size_t(g)]) level = g;
+            if (level == groupCount && !first && key != keys[std::size_t(g)]) level = g;
             keys[std::size_t(g)] = std::move(key);
         }
 
-        if (i > 0 && level < groupCount) {
-            const TRowRef previous = m_data.Row(i - 1);
-            m_contextRow = i - 1;
+        if (!first && level < groupCount) {
+            const TRowRef previous = Ref(Previous);
+            m_contextSlot = Previous;
             bool breakAfter = false;
             for (int g = groupCount - 1; g >= level; --g) {
                 const TReportGroup& group = *groups[std::size_t(g)];
@@ -117,7 +155,7 @@ void TLayoutRun::Run() {
             }
             if (breakAfter) m_pendingBreak = true;
         }
-        m_contextRow = i;
+        m_contextSlot = Current;
 
         if (level < groupCount) {
             // A group header stays with what follows it: the inner headers and the first row.
@@ -125,7 +163,7 @@ void TLayoutRun::Run() {
             for (int g = level; g < groupCount; ++g)
                 if (TReportBand* header = groups[std::size_t(g)]->Header(); header && header->enabled)
                     need += header->height;
-            const bool forced = i > 0 && groups[std::size_t(level)]->newPageBefore;
+            const bool forced = !first && groups[std::size_t(level)]->newPageBefore;
             BreakIfNeeded(need, forced);
             for (int g = level; g < groupCount; ++g)
                 if (TReportBand* header = groups[std::size_t(g)]->Header())
@@ -135,14 +173,15 @@ void TLayoutRun::Run() {
         if (detail) PrintBand(*detail, row, TRowRef(), last);
     }
 
-    if (rowCount > 0) {
-        const TRowRef lastRow = m_data.Row(rowCount - 1);
+    // The last row is now the previous one.
+    m_contextSlot = m_has[Previous] ? Previous : NoRow;
+    if (m_has[Previous]) {
+        const TRowRef lastRow = Ref(Previous);
         for (int g = groupCount - 1; g >= 0; --g)
             if (TReportBand* footer = groups[std::size_t(g)]->Footer())
                 PrintBand(*footer, lastRow, TRowRef(), true);
     }
-    if (TReportBand* summary = m_report.Summary())
-        PrintBand(*summary, m_data.Row(rowCount - 1), TRowRef(), true);
+    if (TReportBand* summary = m_report.Summary()) PrintBand(*summary, Ref(Previous), TRowRef(), true);
     ClosePage();
     m_report.AfterBuild();
 }
@@ -159,14 +198,14 @@ void TLayoutRun::OpenPage(bool withHeader) {
 void TLayoutRun::PrintPageHeader() {
     TReportBand* header = m_report.PageHeader();
     if (!header || (m_pageNumber == 1 && !header->onFirstPage)) return;
-    PrintBand(*header, m_data.Row(m_contextRow), TRowRef(), m_contextRow == m_data.RowCount() - 1);
+    PrintBand(*header, Ref(m_contextSlot), TRowRef(), ContextIsLast());
 }
 
 void TLayoutRun::ClosePage() {
     TReportBand* footer = m_report.PageFooter();
     if (footer && footer->enabled && (m_pageNumber > 1 || footer->onFirstPage)) {
         m_y = m_bottom;
-        PrintBand(*footer, m_data.Row(m_contextRow), TRowRef(), m_contextRow == m_data.RowCount() - 1);
+        PrintBand(*footer, Ref(m_contextSlot), TRowRef(), ContextIsLast());
     }
     if (!m_sink(m_page)) throw TStopped();
 }

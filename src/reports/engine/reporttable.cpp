@@ -8,16 +8,16 @@
 
 namespace varelo {
 
-bool TRowRef::IsValid() const {
-    return m_table && m_row >= 0 && m_row < m_table->RowCount();
+TRowRef::TRowRef(const TReportTable* table, int row) : m_table(table), m_row(row) {
+    if (table && row >= 0 && row < table->RowCount()) m_values = &table->Values(row);
 }
 
 QVariant TRowRef::Value(int column) const {
-    return IsValid() ? m_table->Value(m_row, column) : QVariant();
+    return m_values && column >= 0 && column < m_values->size() ? m_values->at(column) : QVariant();
 }
 
 QVariant TRowRef::Value(const QString& column) const {
-    return IsValid() ? m_table->Value(m_row, m_table->ColumnIndex(column)) : QVariant();
+    return IsValid() ? Value(m_table->ColumnIndex(column)) : QVariant();
 }
 
 QDate TRowRef::Date(const QString& column) const {

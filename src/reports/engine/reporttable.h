@@ -24,15 +24,22 @@ struct TReportColumn {
 
 class TReportTable;
 
-// One row of a table, as band events and fields see it. Values are read by
-// column name (any capitalisation) or by position; an unknown name reads as null.
+// One row, as band events and fields see it: a row of a table in memory, or
+// the row a streamed printout is printing (valid while the band prints).
+// Values are read by column name (any capitalisation) or by position; an
+// unknown name reads as null.
 class TRowRef {
 public:
     TRowRef() = default;
-    TRowRef(const TReportTable* table, int row) : m_table(table), m_row(row) {}
+    TRowRef(const TReportTable* table, int row);
+    // values: one per column of schema; index: the row's place in its printout.
+    TRowRef(const TReportTable* schema, const QVariantList* values, int index)
+        : m_table(schema), m_values(values), m_row(index) {}
 
-    bool IsValid() const;
+    bool IsValid() const { return m_table && m_values; }
+    // The row's place in its printout, from 0.
     int Index() const { return m_row; }
+    // The columns (for a row of a table in memory, the table itself).
     const TReportTable* Table() const { return m_table; }
 
     QVariant Value(int column) const;
@@ -45,6 +52,7 @@ public:
 
 private:
     const TReportTable* m_table = nullptr;
+    const QVariantList* m_values = nullptr;
     int m_row = -1;
 };
 

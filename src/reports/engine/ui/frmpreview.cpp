@@ -62,7 +62,7 @@ public:
     }
 
     QSize sizeHint() const override {
-        const QSizeF paper = m_preview.Document().setup.PaperSize() * m_preview.PixelsPerMm();
+        const QSizeF paper = m_preview.Setup().PaperSize() * m_preview.PixelsPerMm();
         return QSize(qCeil(paper.width()) + 2 * PageGap, qCeil(paper.height()) + 2 * PageGap);
     }
 
@@ -70,18 +70,17 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Dark));
-        const TReportDocument& document = m_preview.Document();
         const double scale = m_preview.PixelsPerMm();
-        const QSizeF paper = document.setup.PaperSize() * scale;
+        const QSizeF paper = m_preview.Setup().PaperSize() * scale;
         const QRectF sheet(qMax(double(PageGap), (width() - paper.width()) / 2), PageGap, paper.width(),
                            paper.height());
         painter.fillRect(sheet.translated(3, 3), QColor(0, 0, 0, 90));
         painter.fillRect(sheet, Qt::white);
-        const int index = m_preview.CurrentPage() - 1;
-        if (index < 0 || index >= int(document.pages.size())) return;
+        const int number = m_preview.CurrentPage();
+        if (number < 1 || number > m_preview.PageCount()) return;
         painter.translate(sheet.topLeft());
         painter.setClipRect(QRectF(QPointF(0, 0), sheet.size()));
-        PaintPage(painter, document.pages[std::size_t(index)], scale);
+        PaintPage(painter, m_preview.Page(number), scale);
     }
 
 private:
@@ -109,8 +108,7 @@ TFrmPreview::TFrmPreview(TReport& report, QWidget* parent) : QDialog(parent), m_
     setObjectName(QStringLiteral("FrmPreview"));
     setWindowTitle(QStringLiteral("Προεπισκόπηση - %1").arg(report.Title()));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    m_document.title = report.Title();
-    m_document.setup = report.Page();
+    m_setup = report.Page();
     CreateControls();
 
     const std::unique_ptr<QSettings> ini = OpenSettings();
@@ -224,7 +222,7 @@ bool TFrmPreview::Build() {
     m_building = true;
     m_built = false;
     m_closed = false;
-    m_document.pages.clear();
+    m_pages.Clear();
     m_current = 0;
     UpdateControls();
 
@@ -233,9 +231,9 @@ bool TFrmPreview::Build() {
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     const bool complete = LayoutReport(m_report, [&](TReportPage& page) {
-        m_document.pages.push_back(std::move(page));
-        if (m_document.pages.size() == 1 || sinceEvents.elapsed() >= 100) {
-            if (m_document.pages.size() == 1) UpdatePage();
+        m_pages.Add(page);
+        if (m_pages.Count() == 1 || sinceEvents.elapsed() >= 100) {
+            if (m_pages.Count() == 1) UpdatePage();
             UpdateControls();
             QCoreApplication::processEvents();
             sinceEvents.restart();
@@ -306,7 +304,7 @@ void TFrmPreview::ZoomChanged(int index) {
 }
 
 double TFrmPreview::PixelsPerMm() const {
-    const QSizeF paper = m_document.setup.PaperSize();
+    const QSizeF paper = m_setup.PaperSize();
     const double screen = logicalDpiX() / 25.4;
     if (m_zoomMode == ZoomPercent || !m_scrPage) return screen * m_zoomPercent / 100.0;
     // Room inside the scroll area, leaving a vertical scroll bar's width.
@@ -350,9 +348,12 @@ void TFrmPreview::PrintTo(QPrinter& printer) {
 
 void TFrmPreview::ExportTo(const QString& path, TReportFormat format) {
     const TWaitCursor wait;
-    if (format == TReportFormat::Pdf)
-        WritePdf(m_document, path);
-    else
+    if (format == TReportFormat::Pdf) {
+        TPdfOutput pdf(path, m_report.Title(), m_setup);
+        for (int number = 1; number <= PageCount(); ++number)
+            pdf.AddPage(Page(number));
+        pdf.Finish();
+    } else
         WriteReport(m_report, format, path);
     m_lblStatus->setText(
         QStringLiteral("Η εκτύπωση γράφτηκε στο αρχείο %1").arg(QDir::toNativeSeparators(path)));

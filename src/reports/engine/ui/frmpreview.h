@@ -4,6 +4,7 @@
 
 #include "reports/engine/reportexport.h"
 #include "reports/engine/reportpage.h"
+#include "reports/engine/reportpagestore.h"
 
 #include <QDialog>
 
@@ -50,10 +51,12 @@ public:
     bool Build();
     bool IsBuilt() const { return m_built; }
 
-    int PageCount() const { return int(m_document.pages.size()); }
+    int PageCount() const { return m_pages.Count(); }
     int CurrentPage() const { return m_current + 1; } // from 1
     void ShowPage(int number);                        // from 1, kept within the pages
-    const TReportDocument& Document() const { return m_document; }
+    const TPageSetup& Setup() const { return m_setup; }
+    // A laid-out page (from 1). Pages wait in a temporary file until shown.
+    const TReportPage& Page(int number) const { return m_pages.Page(number - 1); }
 
     void SetZoom(TZoomMode mode, int percent = 100);
     TZoomMode ZoomMode() const { return m_zoomMode; }
@@ -79,7 +82,8 @@ private:
     void ZoomChanged(int index);
 
     TReport& m_report;
-    TReportDocument m_document;
+    TPageSetup m_setup;
+    TPageStore m_pages;
     int m_current = 0;
     bool m_building = false;
     bool m_built = false;

@@ -1,0 +1,125 @@
+// Printouts whose rows come from a query: read as the pages are laid out,
+// typed by their columns, with look-ups of band events running meanwhile on
+// the same connection, and seeing what an open transaction wrote.
+
+#include "data/enhdatabase.h"
+#include "data/rowstream.h"
+#include "data/vareloerror.h"
+#include "reports/engine/report.h"
+#include "reports/engine/reportexport.h"
+#include "reports/engine/reportlayout.h"
+#include "support/testdatabase.h"
+
+#include <QDate>
+#include <QtTest>
+
+using namespace varelo;
+
+namespace {
+
+void AddPersons(TEnhDatabase* db, int from, int count)
+{
+    TTransaction tx(db);
+    for (int i = from; i < from + count; ++i)
+        db->Exec(db->Expand(QStringLiteral("INSERT INTO {PERSONS} ({Id}, {CD}, {FIRM}, {IN_DATE}) VALUES (?, ?, ?, ?)")),
+                 {i, QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Πρόσωπο %1").arg(i),
+                  QDate(2004, 1, 1).addDays(i)});
+    tx.Commit();
+}
+
+std::unique_ptr<TQuerySource> Persons(TEnhDatabase* db)
+{
+    return std::make_unique<TQuerySource>(
+        db, db->Expand(QStringLiteral("SELECT {CD}, {FIRM}, {IN_DATE} FROM {PERSONS} ORDER BY {CD}")),
+        QVariantList{},
+        QList<TReportColumn>{{QStringLiteral("CD"), QStringLiteral("Κωδικός")},
+                             {QStringLiteral("FIRM"), QStringLiteral("Επωνυμία")},
+                             {QStringLiteral("IN_DATE"), QStringLiteral("Ημερομηνία"), TColumnType::Date}});
+}
+
+// A list of persons whose detail band looks each one up again, as
+// printouts look up a person's name or a type's sides for each row.
+class TPrnLookingUp : public TReport {
+public:
+    explicit TPrnLookingUp(TEnhDatabase* db) : m_db(db) {
+        AddPageHeader(10).AddPageNumber({150, 0, 40, 5});
+        TReportBand& detail = AddDetail(5);
+        detail.AddField({0, 0, 20, 5}, QStringLiteral("CD"));
+        detail.AddField({22, 0, 60, 5}, QStringLiteral("FIRM"));
+        detail.AddField({84, 0, 25, 5}, QStringLiteral("IN_DATE"));
+        detail.AddText({110, 0, 60, 5}, [this](const TBandPrint& p) {
+            return m_db->Scalar(m_db->Expand(QStringLiteral("SELECT {FIRM} FROM {PERSONS} WHERE {CD} = ?")),
+                                {p.Row().Text(QStringLiteral("CD"))})
+                .toString();
+        });
+        detail.afterPrint = [this](TBandPrint& p) { m_codes << p.Row().Text(QStringLiteral("CD")); };
+    }
+    void BeforeBuild() override { m_codes.clear(); }
+    QStringList m_codes;
+
+private:
+    TEnhDatabase* m_db;
+};
+
+} // namespace
+
+class TestQuerySource : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsWithLookUpsMeanwhile()
+    {
+        TTestDatabase t;
+        AddPersons(t.db(), 1, 1500);
+        TPrnLookingUp printout(t.db());
+        printout.SetSource(Persons(t.db()));
+        const TReportDocument first = LayoutReport(printout);
+        QCOMPARE(printout.m_codes.size(), 1500);
+        QCOMPARE(printout.m_codes.first(), QStringLiteral("K0001"));
+        QCOMPARE(printout.m_codes.last(), QStringLiteral("K1500"));
+        const QString dump = DumpPages(first);
+        // The look-up's answer beside each row, dates in the printout's format.
+        QVERIFY(dump.contains(QStringLiteral("\"Πρόσωπο 1500\"")));
+        QVERIFY(dump.contains(QStringLiteral("\"02/01/2004\"")));
+        // A second build reads the query again and gives the same pages.
+        QCOMPARE(DumpPages(LayoutReport(printout)), dump);
+        QCOMPARE(printout.m_codes.size(), 1500);
+
+        // The export reads its own copy of the rows, typed.
+        const TReportTable exported = printout.ExportTable();
+        QCOMPARE(exported.RowCount(), 1500);
+        QCOMPARE(exported.Value(0, 2).typeId(), int(QMetaType::QDate));
+        QCOMPARE(exported.Value(0, 2).toDate(), QDate(2004, 1, 2));
+    }
+
+    // Rows written in a transaction still open are in the printout.
+    void insideATransaction()
+    {
+        TTestDatabase t;
+        AddPersons(t.db(), 1, 3);
+        TTransaction tx(t.db());
+        AddPersons(t.db(), 9999, 1);
+        TPrnLookingUp printout(t.db());
+        printout.SetSource(Persons(t.db()));
+        LayoutReport(printout);
+        QCOMPARE(printout.m_codes, (QStringList{"K0001", "K0002", "K0003", "K9999"}));
+        tx.Commit();
+    }
+
+    void failingQueryIsAnError()
+    {
+        TTestDatabase t;
+        TRowStream rows(t.db(), QStringLiteral("SELECT nothing FROM nowhere"));
+        bool failed = false;
+        try {
+            rows.Start();
+        } catch (const VareloError&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY(!rows.Next());
+    }
+};
+
+QTEST_MAIN(TestQuerySource)
+#include "test_querysource.moc"
