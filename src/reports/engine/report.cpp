@@ -9,7 +9,15 @@
 namespace varelo {
 
 TReportContext CurrentReportContext() {
-    return {Global().ReportLineColour, ReportCurrencyCaption()};
+    return {Global().ReportLineColour, ReportCurrencyCaption(), Global().EuroMode, Global().AmountFormat};
+}
+
+double TReport::Factor(const QString& currencyMark) const {
+    return CurrencyFactor(currencyMark, m_context.euroMode);
+}
+
+QString TReport::Amount(double value, TZeroText zero, bool converted) const {
+    return AmountText(value, zero, converted, m_context.amountFormat);
 }
 
 TReport::TReport() : m_source(std::make_unique<TTableSource>(TReportTable())), m_context(CurrentReportContext()) {}

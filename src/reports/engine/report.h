@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportband.h"
+#include "reportformats.h"
 #include "reportpage.h"
 #include "reportsource.h"
 #include "reporttable.h"
@@ -69,10 +70,12 @@ namespace varelo {
 // What a printout takes from the program's state when it is made, so that
 // building it never reads state that may change meanwhile.
 struct TReportContext {
-    QRgb lineColour = 0xff000000; // frames and rules marked as report lines
-    QString currencyCaption;      // "Ευρώ" / "Δραχμές" of the currency items
+    QRgb lineColour = 0xff000000;            // frames and rules marked as report lines
+    QString currencyCaption;                 // "Ευρώ" / "Δραχμές" of the currency items
+    bool euroMode = true;                    // amounts are shown in euros (else drachmas)
+    QString amountFormat = QStringLiteral("0.00,"); // the format of amounts (see FormatFloat)
 };
-// The context of the current currency mode and report line colour.
+// The context of the current currency mode, amount format and report line colour.
 TReportContext CurrentReportContext();
 
 class TReport {
@@ -102,6 +105,12 @@ public:
     // printout is made.
     const TReportContext& Context() const { return m_context; }
     void SetContext(const TReportContext& context) { m_context = context; }
+    // Amounts in the printout's currency mode and format: the factor that
+    // brings a record's amount into the mode (see CurrencyFactor) and the
+    // text of an amount (see AmountText). Band events use these.
+    double Factor(const QString& currencyMark) const;
+    QString Amount(double value, TZeroText zero = TZeroText::Blank, bool converted = false) const;
+
     // "Ευρώ"/"Δραχμές" of the currency items: the caption set by the criteria
     // window, or the one of the currency mode when the printout was made.
     QString CurrencyCaption() const { return m_context.currencyCaption; }

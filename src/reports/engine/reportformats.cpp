@@ -6,15 +6,23 @@
 namespace varelo {
 
 double CurrencyFactor(const QString& currencyMark) {
+    return CurrencyFactor(currencyMark, Global().EuroMode);
+}
+
+double CurrencyFactor(const QString& currencyMark, bool euroMode) {
     const bool euroRecord = currencyMark == QLatin1String("Euro");
-    if (Global().EuroMode && !euroRecord) return 1.0 / DrachmasPerEuro;
-    if (!Global().EuroMode && euroRecord) return DrachmasPerEuro;
+    if (euroMode && !euroRecord) return 1.0 / DrachmasPerEuro;
+    if (!euroMode && euroRecord) return DrachmasPerEuro;
     return 1.0;
 }
 
 QString AmountText(double value, TZeroText zero, bool converted) {
+    return AmountText(value, zero, converted, Global().AmountFormat);
+}
+
+QString AmountText(double value, TZeroText zero, bool converted, const QString& amountFormat) {
     if (IsZeroAmount(value)) return zero == TZeroText::Shown ? QStringLiteral("0") : QString();
-    const QString text = FormatAmount(value);
+    const QString text = FormatFloat(amountFormat, value);
     // The drachma format shows nothing for amounts that round to zero.
     if (text.isEmpty()) return zero == TZeroText::Shown ? QStringLiteral("0") : QString();
     return converted ? QLatin1Char('~') + text : text;

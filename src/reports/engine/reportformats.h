@@ -21,6 +21,8 @@ inline bool IsZeroAmount(double value) {
 // mode, 340.75 for a euro record in drachma mode. A record is in euros when
 // its currency mark is exactly "Euro".
 double CurrencyFactor(const QString& currencyMark);
+// The same for the given currency mode (a printout's, see TReport::Factor).
+double CurrencyFactor(const QString& currencyMark, bool euroMode);
 // A row whose factor is not 1 is a converted row; its amounts print with "~".
 inline bool IsConverted(double factor) {
     return factor != 1.0;
@@ -34,6 +36,8 @@ enum class TZeroText {
 // An amount in the currency mode's format ("1.234,56" in euros, "1.235" in
 // drachmas), blank or "0" when zero, with the prefix "~" when converted.
 QString AmountText(double value, TZeroText zero = TZeroText::Blank, bool converted = false);
+// The same in the given amount format (a printout's, see TReport::Amount).
+QString AmountText(double value, TZeroText zero, bool converted, const QString& amountFormat);
 
 // "Ευρώ" in euro mode, "Δραχμές" in drachma mode.
 QString ReportCurrencyCaption();

@@ -314,7 +314,7 @@ QString TLayoutRun::TextOf(const TReportItem& item, const TBandPrint& print) {
             const double number = value.toDouble();
             if (IsZeroAmount(number)) return item.zero == TZeroText::Shown ? QStringLiteral("0") : QString();
             if (!item.format.isEmpty()) return FormatFloat(item.format, number);
-            if (type == TColumnType::Amount) return AmountText(number, item.zero);
+            if (type == TColumnType::Amount) return m_report.Amount(number, item.zero);
         }
         return ValueText(value, type);
     }
