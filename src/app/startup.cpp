@@ -5,6 +5,7 @@
 
 #include "core/datafolder.h"
 #include "core/ui/corecommands.h"
+#include "labour/labourrules.h"
 #include "masters/mastersrules.h"
 #include "masters/projects.h"
 #include "money/moneyrules.h"
@@ -146,8 +147,10 @@ void SetLoginRunner(std::function<bool(TEnhDatabase*)> runner)
 
 void RegisterSubsystemRules()
 {
-    // Money first: a company's movements go before its partners.
+    // Money first: a company's movements go before its partners. The in-use
+    // checks run by the ranks their tables' owners give, whatever this order.
     RegisterMoneyRules();
+    RegisterLabourRules();
     RegisterMastersRules();
 }
 

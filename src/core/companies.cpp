@@ -105,7 +105,7 @@ bool TCompanies::HasMovements(int code) const
 void TCompanies::CheckSupervisor() const
 {
     // Wiping a company's books is no task for an ordinary user.
-    TUsers(m_db).CheckMayChangeRights();
+    TUsers(m_db, m_context).CheckMayChangeRights();
 }
 
 void TCompanies::CheckMayDelete(int code) const
@@ -113,7 +113,7 @@ void TCompanies::CheckMayDelete(int code) const
     CheckSupervisor();
     if (code == InitialCompanyCode)
         throw VareloError(QStringLiteral("Δεν μπορεί να διαγραφεί η Αρχική Εταιρία"));
-    if (code == Global().CompanyCode)
+    if (code == m_context().companyCode)
         throw VareloError(QStringLiteral("Δεν μπορεί να διαγραφεί η τρέχουσα Εταιρία") + QLatin1Char('\n') +
                           QStringLiteral("Αλλάξτε Εταιρία και Δοκιμάστε ξανά"));
     if (HasMovements(code))
@@ -138,7 +138,7 @@ void TCompanies::DeleteMovements(int code, const TProgress& progress)
     CheckSupervisor();
     if (code <= 0)
         throw VareloError(QStringLiteral("Λάθος Κωδικός Εταιρίας"));
-    if (code == Global().CompanyCode)
+    if (code == m_context().companyCode)
         throw VareloError(QStringLiteral("Δεν μπορούν να διαγραφούν οι κινήσεις της τρέχουσας Εταιρίας") +
                           QLatin1Char('\n') + QStringLiteral("Αλλάξτε Εταιρία και Δοκιμάστε ξανά"));
     TProgressDone done{progress};
@@ -193,7 +193,7 @@ void TCompanies::InstallOn(TEnhTable* companies)
         if (!*pending)
             return;
         try {
-            TCompanies(db).CopyParameters(Global().CompanyCode, ds->FieldByName(QStringLiteral("CD"))->AsInteger());
+            TCompanies(db).CopyParameters(CurrentContext().companyCode, ds->FieldByName(QStringLiteral("CD"))->AsInteger());
             (*pending)->Commit();
             pending->reset();
         } catch (...) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sessioncontext.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -32,10 +34,12 @@ struct TCompanyRow {
 };
 
 // The companies whose books are kept, and what creating and deleting one
-// means for the rest of the data.
+// means for the rest of the data. The supervisor checks are those of the
+// context's user, and "the current company" is the context's (by default
+// the run's).
 class TCompanies {
 public:
-    explicit TCompanies(TEnhDatabase* db) : m_db(db) {}
+    explicit TCompanies(TEnhDatabase* db, TContextSource context = {}) : m_db(db), m_context(std::move(context)) {}
 
     bool Exists(int code) const;
     QString Name(int code) const;
@@ -72,13 +76,15 @@ public:
     // Makes a companies table follow these rules: a new row is dated today;
     // saving a new company checks its code and copies the current company's
     // parameters in the same transaction as the insert; deleting a company
-    // is DeleteCompany.
+    // is DeleteCompany. The run's current user and company at the time of
+    // each change decide.
     void InstallOn(TEnhTable* companies);
 
 private:
     QString Sql(const char* text) const;
     void CheckSupervisor() const;
     TEnhDatabase* m_db;
+    TContextSource m_context;
 };
 
 // The company changes only while no child window is open: open windows keep

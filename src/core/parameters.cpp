@@ -124,21 +124,22 @@ void CheckParameterValue(TEnhDatabase* db, int companyCode, const QString& cd, c
     }
 }
 
-bool MayChangeParameters(TEnhDatabase* db)
+bool MayChangeParameters(TEnhDatabase* db, const TSessionContext& context)
 {
     TUserRow me;
-    return TUsers(db).FindUser(Global().UserId, &me) && me.supervisor;
+    return TUsers(db, context).FindUser(context.userId, &me) && me.supervisor;
 }
 
-void RequireParametersSupervisor(TEnhDatabase* db)
+void RequireParametersSupervisor(TEnhDatabase* db, const TSessionContext& context)
 {
-    if (!MayChangeParameters(db))
+    if (!MayChangeParameters(db, context))
         throw VareloError(QStringLiteral("Μόνο χρήστες με δικαιώματα supervisor μπορούν να εκτελέσουν την εργασία"));
 }
 
-void SetParameterValue(TEnhDatabase* db, int companyCode, const QString& cd, const QString& value)
+void SetParameterValue(TEnhDatabase* db, int companyCode, const QString& cd, const QString& value,
+                       const TSessionContext& context)
 {
-    RequireParametersSupervisor(db);
+    RequireParametersSupervisor(db, context);
     CheckParameterValue(db, companyCode, cd, value);
     QSqlQuery q = db->Exec(Sql(db, "UPDATE {PRMS} SET {PrmVal} = ? WHERE {COMPANY_CD} = ? AND {CD} = ?"),
                            {value, companyCode, cd});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sessioncontext.h"
+
 #include <QList>
 #include <QRgb>
 #include <QString>
@@ -40,13 +42,15 @@ const QList<TParameterDefault>& CompanyParameterDefaults();
 // message; parameters without a rule take any value.
 void CheckParameterValue(TEnhDatabase* db, int companyCode, const QString& cd, const QString& value);
 
-// Only a supervisor changes parameters.
-bool MayChangeParameters(TEnhDatabase* db);
-void RequireParametersSupervisor(TEnhDatabase* db);
+// Only a supervisor changes parameters (the context's user, as the users
+// table has him now).
+bool MayChangeParameters(TEnhDatabase* db, const TSessionContext& context = CurrentContext());
+void RequireParametersSupervisor(TEnhDatabase* db, const TSessionContext& context = CurrentContext());
 
 // Changes one existing value: supervisor, value rule, then the row. A missing
 // row is refused; rows are made only by EnsureParameters.
-void SetParameterValue(TEnhDatabase* db, int companyCode, const QString& cd, const QString& value);
+void SetParameterValue(TEnhDatabase* db, int companyCode, const QString& cd, const QString& value,
+                       const TSessionContext& context = CurrentContext());
 
 // Creates every missing row of the application groups and of the company (with
 // IN_DATE today). The VAT row takes the first VAT code in code order; without

@@ -16,12 +16,34 @@ class TEnhDatabase;
 // again replaces the earlier entry.
 
 // Refuses (throws VareloError with its message) when the record of the
-// table with that key is still in use by the subsystem's rows.
+// table with that key is still in use by the subsystem's rows. The owner of
+// the table says what its key is (a code, an Id).
 using TInUseCheck = std::function<void(TEnhDatabase* db, const QVariant& key)>;
-void RegisterInUseCheck(const QString& table, const QString& name, TInUseCheck check);
+// The rank places the check among the others of the table and among the
+// owner's own checks: lower ranks run first, so the message a user sees
+// first does not depend on the order in which subsystems register. The
+// owner of the table publishes the ranks of its checks.
+void RegisterInUseCheck(const QString& table, const QString& name, TInUseCheck check, int rank = 0);
 void UnregisterInUseCheck(const QString& table, const QString& name);
-// Runs every check registered for the table (catalogue name, any case).
-void CheckNotInUse(TEnhDatabase* db, const QString& table, const QVariant& key);
+
+// A check of the table's owner, run at its rank among the registered ones.
+struct TRankedCheck {
+    int rank = 0;
+    std::function<void()> check;
+};
+// Runs every check registered for the table (catalogue name, any case) and
+// the owner's own, by rank; at equal ranks registered checks go first, in
+// the order they were registered, then the owner's in the order given. The
+// first that refuses stops the rest.
+void CheckNotInUse(TEnhDatabase* db, const QString& table, const QVariant& key, const QList<TRankedCheck>& own = {});
+
+// A question a layer asks about rows of the subsystems above it, such as
+// "is any daily work dated on or after this date?". The answer is yes when
+// any subsystem registered under the name answers yes; no subsystem, no.
+using TUsageQuery = std::function<bool(TEnhDatabase* db, const QVariant& argument)>;
+void RegisterUsageQuery(const QString& name, const QString& subsystem, TUsageQuery query);
+void UnregisterUsageQuery(const QString& name, const QString& subsystem);
+bool AskUsage(TEnhDatabase* db, const QString& name, const QVariant& argument);
 
 // One subsystem's share of "Διαγραφή Κινήσεων" of a company.
 struct TCompanyPurgeStep {

@@ -164,7 +164,7 @@ bool TUsers::LoginExists(const QString& login, int exceptId) const
 TUserRow TUsers::CurrentUser() const
 {
     TUserRow row;
-    if (!FindUser(Global().UserId, &row))
+    if (!FindUser(m_context().userId, &row))
         throw VareloError(
             QStringLiteral("Δεν βρέθηκε ο τρέχων χρήστης της εφαρμογής. Η εργασία δεν μπορεί να εκτελεστεί"));
     return row;
@@ -175,7 +175,7 @@ bool TUsers::HasRight(int code) const
     if (CurrentUser().supervisor)
         return true;
     return m_db->Scalar(Sql(m_db, "SELECT count(*) FROM {FRIGHTS} WHERE {UsrId} = ? AND {RegId} = ?"),
-                        {Global().UserId, code})
+                        {m_context().userId, code})
                .toInt() > 0;
 }
 

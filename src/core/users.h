@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sessioncontext.h"
+
 #include <QList>
 #include <QString>
 
@@ -33,10 +35,12 @@ struct TUserRow {
     bool supervisor = false;
 };
 
-// Login and users, on the users table of a database.
+// Login and users, on the users table of a database. The rights and the
+// checks below are those of the context's user (by default the run's
+// current user).
 class TUsers {
 public:
-    explicit TUsers(TEnhDatabase* db) : m_db(db) {}
+    explicit TUsers(TEnhDatabase* db, TContextSource context = {}) : m_db(db), m_context(std::move(context)) {}
 
     bool Empty() const;
     // The user with that login name (any case) and password; "Λάθος στοιχεία" otherwise.
@@ -48,12 +52,12 @@ public:
     static void LogIn(const TUserRow& user, int companyCode, const QString& companyName);
     bool LoginExists(const QString& login, int exceptId = 0) const;
 
-    // Rights of the current user of the run (the global data's user).
+    // Rights of the context's user.
     bool HasRight(int code) const;
     // Refuses with the right's name, " : ", a line break and the standard text.
     void RequireRight(int code) const;
 
-    // What the users window allows the current user.
+    // What the users window allows the context's user.
     void CheckMayInsertUser() const;
     // True when the supervisor box may be changed in the user dialog;
     // refuses an ordinary user changing someone else.
@@ -71,12 +75,14 @@ public:
     void DeleteUser(int id);
 
     // Makes a users table follow these rules on insert, edit, save and
-    // delete; a user deleted through it takes his rights rows with him.
+    // delete, for the run's current user at the time of each change; a user
+    // deleted through it takes his rights rows with him.
     void InstallOn(TEnhTable* users) const;
 
 private:
     TUserRow CurrentUser() const;
     TEnhDatabase* m_db;
+    TContextSource m_context;
 };
 
 } // namespace varelo

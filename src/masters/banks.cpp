@@ -4,6 +4,7 @@
 
 #include "core/codetable.h"
 #include "core/fieldhelpers.h"
+#include "core/subsystemrules.h"
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -80,14 +81,8 @@ void TBanks::CheckMayDeleteBank(const QString& code) const
 
 void TBanks::CheckAccountNotInUse(const QString& bank, const QString& account) const
 {
-    // An account code is unique only within its bank: the bank decides too.
-    if (m_db->Exists(m_db->Expand(QStringLiteral("SELECT 1 FROM {CHKS} WHERE {Bank_Cd} = ? AND {BankAccCd} = ?")),
-                     {bank, account}))
-        throw VareloError(QStringLiteral("Υπάρχουν Αξιόγραφα με αυτόν τον Κωδικό Λογ/σμού"));
-    if (m_db->Exists(
-            m_db->Expand(QStringLiteral("SELECT 1 FROM {BANKS1TRN} WHERE {Banks_Cd} = ? AND {Banks1_Cd} = ?")),
-            {bank, account}))
-        throw VareloError(QStringLiteral("Υπάρχουν Κινήσεις Τραπεζών με αυτόν τον Κωδικό Λογ/σμού"));
+    // An account code is unique only within its bank: the key is both.
+    CheckNotInUse(m_db, QStringLiteral("BANKS1"), QVariantList{bank, account});
 }
 
 void TBanks::InstallOn(TEnhTable* banks)

@@ -47,7 +47,8 @@ public:
     void CheckMayDeleteBank(const QString& code) const;
     // An account that securities or bank movements of any company name is
     // kept as it is: "Υπάρχουν Αξιόγραφα με αυτόν τον Κωδικό Λογ/σμού",
-    // "Υπάρχουν Κινήσεις Τραπεζών με αυτόν τον Κωδικό Λογ/σμού".
+    // "Υπάρχουν Κινήσεις Τραπεζών με αυτόν τον Κωδικό Λογ/σμού" (the checks
+    // registered on "BANKS1", key: the list of bank and account codes).
     void CheckAccountNotInUse(const QString& bank, const QString& account) const;
 
     // Makes a banks table follow these rules: a new bank is dated today; its

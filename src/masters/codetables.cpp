@@ -2,6 +2,7 @@
 
 #include "core/codetable.h"
 #include "core/parameters.h"
+#include "core/subsystemrules.h"
 
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
@@ -17,9 +18,8 @@ namespace varelo {
 
 void TVatCodes::CheckMayDelete(const QString& code) const
 {
-    if (KeyExists(m_db, QStringLiteral("PRSTRN"), {QStringLiteral("Vat_perc")}, {code}) ||
-        KeyExists(m_db, QStringLiteral("INV"), {QStringLiteral("VatCategory")}, {code}))
-        throw VareloError(CodeInUseMessage);
+    // What the subsystems keep of the code (documents and their material lines).
+    CheckNotInUse(m_db, QStringLiteral("VATACC"), code);
     const std::optional<QString> byDefault = ParameterValue(m_db, Param::VatCode, Param::AppCode);
     if (byDefault && !code.trimmed().isEmpty() && EqualFolded(byDefault->trimmed(), code.trimmed()))
         throw VareloError(QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Ο κωδικός είναι ο προεπιλεγμένος "
@@ -73,8 +73,8 @@ QList<TFormCodeRow> TFormCodes::List() const
 
 void TFormCodes::CheckMayDelete(const QString& code) const
 {
-    if (KeyExists(m_db, QStringLiteral("PRSTRN"), {QStringLiteral("INV_CD")}, {code}))
-        throw VareloError(CodeInUseMessage);
+    // What the subsystems keep of the code (documents).
+    CheckNotInUse(m_db, QStringLiteral("K_ENTYP"), code);
 }
 
 void TFormCodes::InstallOn(TEnhTable* forms)

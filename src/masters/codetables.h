@@ -15,7 +15,8 @@ inline const QString CodeInUseMessage = QStringLiteral("Δεν μπορεί να
 
 // VAT codes (VATACC): documents carry the code in Vat_perc and material
 // lines in VatCategory; the application parameter (-1, "1") names the code
-// new documents start with. A code any of them names is not deleted.
+// new documents start with. A code any of them names is not deleted (the
+// documents' checks are registered on "VATACC", key: the code).
 class TVatCodes {
 public:
     explicit TVatCodes(TEnhDatabase* db) : m_db(db) {}

@@ -3,6 +3,7 @@
 #include "codetables.h"
 
 #include "core/referencedata.h"
+#include "core/subsystemrules.h"
 
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
@@ -59,7 +60,8 @@ bool TDmExpencesType::CodeTaken(const QString& code, int exceptId) const
 
 bool TDmExpencesType::InUse(int id) const
 {
-    return m_db->Exists(QStringLiteral("SELECT 1 FROM {PRSTRN} WHERE {ExpencesType} = ?"), {id});
+    // Documents belong to the money subsystem, which answers.
+    return AskUsage(m_db, ExpenseTypeInUseQuery, id);
 }
 
 void TDmExpencesType::CheckMayDelete(int id) const

@@ -9,6 +9,10 @@ namespace varelo {
 class TEnhDatabase;
 class TEnhTable;
 
+// Usage query (AskUsage) whether a document carries the expense type whose
+// Id is the argument.
+inline const QString ExpenseTypeInUseQuery = QStringLiteral("expense type in use");
+
 // The expense types: the rows of category "5" of the value lists (PRMHLP).
 // Documents store a type by its Id, never by its code.
 // - A new row gets category "5" and today's date.

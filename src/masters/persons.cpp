@@ -107,34 +107,19 @@ void TPersons::CheckMayDelete(const QString& code) const
     const bool hasId = idValue.isValid() && !idValue.isNull();
     const int id = idValue.toInt();
 
-    // What the subsystems above keep of the person (documents ...).
-    CheckNotInUse(m_db, QStringLiteral("PERSONS"), code);
+    // What the subsystems above keep of the person (documents, daily work,
+    // payroll, machines, crews, cash), with the persons' own checks between.
+    QList<TRankedCheck> own;
     if (hasId) {
-        if (Any("SELECT 1 FROM {EMPLOYEETRANS} WHERE {EmployeeId} = ? OR {ResponsibleId} = ?", {id, id}))
-            throw VareloError(QStringLiteral("Υπάρχουν κινήσεις υπαλλήλων με αυτόν τον υπεύθυνο"));
-        TEmployeeCost(m_db).CheckEmployeeInUse(id);
-        if (Any("SELECT 1 FROM {PAYMENT} WHERE {EmployeeId} = ?", {id}))
-            throw VareloError(QStringLiteral("Ο εργαζόμενος έχει κινήσεις μισθοδοσίας"));
+        own.append({PersonInUseRank::CostRates, [this, id] { TEmployeeCost(m_db).CheckEmployeeInUse(id); }});
+        own.append({PersonInUseRank::Employer, [this, id] {
+                        if (Any("SELECT 1 FROM {PRJS} WHERE {EmployerId} = ?", {id}))
+                            throw VareloError(
+                                QStringLiteral("Το πρόσωπο είναι εργοδότης στο έργο \"%1\"")
+                                    .arg(First("SELECT {DESCR} FROM {PRJS} WHERE {EmployerId} = ? ORDER BY {ID}", {id})));
+                    }});
     }
-    QSqlQuery machine = m_db->Exec(Sql("SELECT {Name} FROM {MACHINE} WHERE {PrsCd} = ? ORDER BY {Id}"), {code});
-    if (machine.next())
-        throw VareloError(
-            QStringLiteral("Το πρόσωπο είναι υπέυθυνος μισθοδοσίας στο μηχάνημα \"%1\"").arg(machine.value(0).toString()));
-    if (hasId) {
-        if (Any("SELECT 1 FROM {PRJS} WHERE {EmployerId} = ?", {id}))
-            throw VareloError(QStringLiteral("Το πρόσωπο είναι εργοδότης στο έργο \"%1\"")
-                                  .arg(First("SELECT {DESCR} FROM {PRJS} WHERE {EmployerId} = ? ORDER BY {ID}", {id})));
-        if (Any("SELECT 1 FROM {PIECEWORKPERSON} WHERE {PrsId} = ?", {id}))
-            throw VareloError(QStringLiteral("Το πρόσωπο έχει οριστεί σαν υπεργολάβος σε Φατούρα - Συνεργείο"));
-        if (Any("SELECT 1 FROM {PIECEWORKTRANS} WHERE {PrsId} = ?", {id}))
-            throw VareloError(QStringLiteral("Υπάρχουν κινήσεις Συνεργείων - Φατούρας"));
-        if (Any("SELECT 1 FROM {PIECEWORKPAYMENT} WHERE {PrsId} = ?", {id}))
-            throw VareloError(QStringLiteral("Υπάρχουν κινήσεις μισθοδοσίας συνεργείων - φατούρας"));
-    }
-    // Cash rows entered straight in the cash book name the person without a
-    // document behind them; they would be left pointing at nobody.
-    if (Any("SELECT 1 FROM {CASHTRN} WHERE {Prs_Cd} = ?", {code}))
-        throw VareloError(QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις Ταμείου"));
+    CheckNotInUse(m_db, QStringLiteral("PERSONS"), code, own);
 }
 
 void TPersons::DeletePerson(const QString& code)
@@ -160,10 +145,11 @@ QString TPersons::TaxNumberVerdict(const QString& text)
 
 bool TPersons::MaySeeInsuranceAndCosts() const
 {
-    TUsers users(m_db);
+    const TSessionContext context = m_context();
+    TUsers users(m_db, context);
     TUserRow me;
-    if (!users.FindUser(Global().UserId, &me))
-        return Global().Supervisor;
+    if (!users.FindUser(context.userId, &me))
+        return context.supervisor;
     if (me.supervisor)
         return true;
     return !users.HasRight(RestrictedUser) && !users.HasRight(NoPayroll);
@@ -305,7 +291,8 @@ void TEmployeeCost::CheckEmployeeInUse(int employeeId) const
 
 bool TEmployeeCost::RowsAfterDate(const QDate& date) const
 {
-    return m_db->Scalar(SqlOf(m_db, "SELECT count(*) FROM {EMPLOYEETRANS} WHERE {Date} >= ?"), {date}).toInt() > 0;
+    // Daily work belongs to the labour subsystem, which answers.
+    return AskUsage(m_db, EmployeeWorkFromDateQuery, date);
 }
 
 } // namespace varelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sessioncontext.h"
 #include "data/datamodule.h"
 
 #include <QDate>
@@ -22,6 +23,26 @@ constexpr int PersonsRegistryIndex = 12;
 // The code that stands for "none"; no person may take it.
 inline const QString ReservedPersonCode = QStringLiteral("******");
 
+// The refusals of a person's deletion run in this order, the persons' own
+// checks among those the subsystems register on "PERSONS" (key: the
+// person's code); see CheckNotInUse.
+namespace PersonInUseRank {
+constexpr int Documents = 0;         // documents of any company
+constexpr int DailyWork = 10;        // employees' daily work names the person, as employee or responsible
+constexpr int CostRates = 20;        // the employee's cost rates (the persons' own)
+constexpr int Payroll = 30;          // the employee's payroll
+constexpr int Machines = 40;         // payroll person of a machine
+constexpr int Employer = 50;         // employer of a project (the persons' own)
+constexpr int CrewMember = 60;       // subcontractor of a piece-work crew
+constexpr int PieceWork = 70;        // piece-work crews' daily work
+constexpr int PieceWorkPayroll = 80; // piece-work crews' payroll
+constexpr int CashBook = 90;         // cash rows entered without a document
+} // namespace PersonInUseRank
+
+// Usage query (AskUsage) whether any employee's daily work is dated on or
+// after the date given as argument.
+inline const QString EmployeeWorkFromDateQuery = QStringLiteral("employee work from date");
+
 // What the tax-number check of the persons window shows.
 inline const QString TaxNumberOk = QStringLiteral("Α.Φ.Μ. O.K");
 inline const QString TaxNumberWrong = QStringLiteral("Λανθασμένος Α.Φ.Μ.");
@@ -34,10 +55,11 @@ QStringList SpecialityValues();     // "933110", "933120", "933130"
 QStringList Period3Values();        // "0" .. "20"
 
 // Persons: customers, suppliers, employees and piece-work crews, and what
-// saving and deleting one means for the rest of the data.
+// saving and deleting one means for the rest of the data. The rights asked
+// are those of the context's user (by default the run's).
 class TPersons {
 public:
-    explicit TPersons(TEnhDatabase* db) : m_db(db) {}
+    explicit TPersons(TEnhDatabase* db, TContextSource context = {}) : m_db(db), m_context(std::move(context)) {}
 
     // Whether the category has the flag "Υπάλληλος ή Εργάτης"; only such
     // persons may be crew-responsible.
@@ -77,6 +99,7 @@ private:
     bool Any(const char* sql, const QVariantList& params) const;
     QString First(const char* sql, const QVariantList& params) const;
     TEnhDatabase* m_db;
+    TContextSource m_context;
 };
 
 // Rates a person's cost-rate row gives.

@@ -212,9 +212,9 @@ void TTreeCodes::CheckMayDelete(int id) const
     if (IsFolder(id))
         return;
     const QString code = CodeOf(id).trimmed();
-    // What the subsystems above keep of the code (documents of every company ...).
-    if (!code.isEmpty())
-        CheckNotInUse(m_db, TableName(), code);
+    // What the subsystems above keep of the item (documents of every company,
+    // daily work ...), by the item's ID.
+    CheckNotInUse(m_db, TableName(), id);
     CheckItemInUse(id, code);
 }
 
@@ -325,16 +325,8 @@ void TTreeCodes::InstallOn(TTreeTable* table)
 
 // ----------------------------------------------------------------- TProjects
 
-void TProjects::CheckItemInUse(int id, const QString& code) const
+void TProjects::CheckItemInUse(int, const QString& code) const
 {
-    if (Any(QStringLiteral("SELECT 1 FROM {MACHINETRANS} WHERE {ContractId} = ?"), {id}))
-        throw VareloError(QStringLiteral("Το Εργο έχει κινήσεις μηχανημάτων"));
-    if (Any(QStringLiteral("SELECT 1 FROM {EMPLOYEETRANS} WHERE {ContractId} = ?"), {id}))
-        throw VareloError(QStringLiteral("Το Εργο έχει κινήσεις μισθοδοσίας υπαλλήλων"));
-    if (Any(QStringLiteral("SELECT 1 FROM {PIECEWORKTRANS} WHERE {ContractId} = ?"), {id}))
-        throw VareloError(QStringLiteral("Το Εργο έχει κινήσεις συνεργείων"));
-    if (Any(QStringLiteral("SELECT 1 FROM {APD} WHERE {PrjId} = ?"), {id}))
-        throw VareloError(QStringLiteral("Το Εργο έχει εγγραφές Α.Π.Δ."));
     if (code.isEmpty())
         return;
     // A company whose new documents start with this project keeps it.

@@ -84,7 +84,8 @@ public:
 
     // The refusals of a deletion, in order; the first that applies is raised:
     // the root, a node with children ("Ο φάκελος δεν είναι άδειος, αδύνατος η
-    // διαγραφή"), an item named by documents of any company, then what each
+    // διαγραφή"), what the subsystems register on the kind's table (key: the
+    // item's ID; documents of any company, daily work ...), then what each
     // kind adds (CheckItemInUse).
     void CheckMayDelete(int id) const;
     // Deletes the record and its attached files after CheckMayDelete, closes
@@ -125,6 +126,16 @@ private:
     bool m_codeOptionalOnInsert = false;
 };
 
+// The order of the checks the subsystems register on "PRJS" (key: the
+// project's ID); the projects' own check, the default project, comes after.
+namespace ProjectInUseRank {
+constexpr int Documents = 0;             // documents of any company
+constexpr int MachineWork = 10;          // machines' daily work
+constexpr int EmployeeWork = 20;         // employees' daily work
+constexpr int PieceWork = 30;            // piece-work crews' daily work
+constexpr int InsuranceDeclaration = 40; // rows of the insurance declaration
+} // namespace ProjectInUseRank
+
 // Projects: a project named by documents, labour, insurance declarations or
 // a company's default-project parameter is kept.
 class TProjects : public TTreeCodes {
@@ -132,8 +143,7 @@ public:
     explicit TProjects(TEnhDatabase* db) : TTreeCodes(db, TTreeCodeKind::Projects) {}
 
 protected:
-    // Machine, employee and piece-work daily work, insurance-declaration rows,
-    // a company's default project.
+    // A company's default project.
     void CheckItemInUse(int id, const QString& code) const override;
 };
 

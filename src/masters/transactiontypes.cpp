@@ -1,9 +1,9 @@
 #include "transactiontypes.h"
 
 #include "core/codetable.h"
-#include "core/globaldata.h"
 #include "core/parameters.h"
 #include "core/referencedata.h"
+#include "core/subsystemrules.h"
 
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
@@ -21,14 +21,6 @@ namespace {
 const QString CodeField = QStringLiteral("CD");
 const QString SubSysField = QStringLiteral("SubSys");
 const QString CollectField = QStringLiteral("ConsignmentCollection");
-
-// The money records that name a transaction type, with the field they name it in.
-struct TTypeUse {
-    const char* table;
-    const char* field;
-};
-constexpr TTypeUse TypeUses[] = {
-    {"PRSTRN", "TRN_CD"}, {"CASHTRN", "Trn_Cd"}, {"CHKS", "Trn_cd"}, {"BANKS1TRN", "Trn_Cd"}};
 
 // The stored form of a flag as the value lists spell it: "0", "1"; empty for none.
 QString FlagCode(const QVariant& value)
@@ -109,10 +101,8 @@ bool TTransactionTypes::Exists(const QString& code) const
 
 bool TTransactionTypes::InUse(const QString& code) const
 {
-    for (const TTypeUse& use : TypeUses)
-        if (KeyExists(m_db, QString::fromLatin1(use.table), {QString::fromLatin1(use.field)}, {code}))
-            return true;
-    return false;
+    // The records that name types belong to the money subsystem, which answers.
+    return AskUsage(m_db, TransactionTypeInUseQuery, code);
 }
 
 void TTransactionTypes::CheckMayEdit(const QString& code) const
@@ -120,8 +110,8 @@ void TTransactionTypes::CheckMayEdit(const QString& code) const
     if (!InUse(code))
         return;
     // The lock is a company parameter although the types are shared by every
-    // company: the current company's switch decides.
-    const QString lock = RequireCompanyParameter(m_db, Global().CompanyCode, Param::LockUsedTypes);
+    // company: the context's company's switch decides.
+    const QString lock = RequireCompanyParameter(m_db, m_context().companyCode, Param::LockUsedTypes);
     if (lock == QLatin1String("1"))
         throw VareloError(QStringLiteral("Δεν μπορεί να γίνει Μεταβολή. Υπάρχουν Κινήσεις"));
     if (OnInformation)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sessioncontext.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -11,6 +13,10 @@ namespace varelo {
 
 class TEnhDatabase;
 class TEnhTable;
+
+// Usage query (AskUsage) whether a money record names the transaction type
+// whose code is the argument.
+inline const QString TransactionTypeInUseQuery = QStringLiteral("transaction type in use");
 
 // One entry of a drop-down: the value stored and the text shown.
 struct TValueEntry {
@@ -50,13 +56,16 @@ struct TTransactionTypeRow {
 //   (PRSTRN), a cash row (CASHTRN), a security (CHKS) or a bank movement
 //   (BANKS1TRN), of any company.
 // - A type in use is not deleted and its code is not changed. Editing it
-//   follows the company parameter "1" of the current company: "1" refuses,
+//   follows the company parameter "1" of the context's company: "1" refuses,
 //   any other value warns through OnInformation and lets the edit go on, a
 //   missing one refuses with "Πρόβλημα Στην Παράμετρο 1".
 // - Subsystem "5" (material documents) never collects delivery notes.
 class TTransactionTypes {
 public:
-    explicit TTransactionTypes(TEnhDatabase* db) : m_db(db) {}
+    explicit TTransactionTypes(TEnhDatabase* db, TContextSource context = {})
+        : m_db(db), m_context(std::move(context))
+    {
+    }
 
     // The entries of a PRMHLP value list in code order.
     QList<TValueEntry> ValueList(const QString& category) const;
@@ -92,6 +101,7 @@ public:
 
 private:
     TEnhDatabase* m_db;
+    TContextSource m_context;
 };
 
 } // namespace varelo

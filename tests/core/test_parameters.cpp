@@ -180,21 +180,23 @@ private Q_SLOTS:
         const int boss = AddUser(t.db(), QStringLiteral("boss"), true);
         const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
 
-        Global().UserId = clerk;
-        QVERIFY(!MayChangeParameters(t.db()));
-        QCOMPARE(ErrorOf([&] { SetParameterValue(t.db(), 1, QStringLiteral("1"), QStringLiteral("1")); }),
+        TSessionContext as;
+        as.userId = clerk;
+        QVERIFY(!MayChangeParameters(t.db(), as));
+        QCOMPARE(ErrorOf([&] { SetParameterValue(t.db(), 1, QStringLiteral("1"), QStringLiteral("1"), as); }),
                  QStringLiteral("Μόνο χρήστες με δικαιώματα supervisor μπορούν να εκτελέσουν την εργασία"));
         QCOMPARE(Value(t.db(), 1, QStringLiteral("1")), QStringLiteral("0"));
-        Global().UserId = 999; // no such user
-        QVERIFY(!MayChangeParameters(t.db()));
+        as.userId = 999; // no such user
+        as.supervisor = true; // the users table decides, not the flag
+        QVERIFY(!MayChangeParameters(t.db(), as));
 
-        Global().UserId = boss;
-        QVERIFY(MayChangeParameters(t.db()));
-        QCOMPARE(ErrorOf([&] { SetParameterValue(t.db(), 1, QStringLiteral("1"), QStringLiteral("4")); }),
+        as.userId = boss;
+        QVERIFY(MayChangeParameters(t.db(), as));
+        QCOMPARE(ErrorOf([&] { SetParameterValue(t.db(), 1, QStringLiteral("1"), QStringLiteral("4"), as); }),
                  QStringLiteral("Συμπληρώστε 0 ή 1"));
-        SetParameterValue(t.db(), 1, QStringLiteral("1"), QStringLiteral("1"));
+        SetParameterValue(t.db(), 1, QStringLiteral("1"), QStringLiteral("1"), as);
         QCOMPARE(Value(t.db(), 1, QStringLiteral("1")), QStringLiteral("1"));
-        QVERIFY(!ErrorOf([&] { SetParameterValue(t.db(), 5, QStringLiteral("1"), QStringLiteral("1")); }).isEmpty());
+        QVERIFY(!ErrorOf([&] { SetParameterValue(t.db(), 5, QStringLiteral("1"), QStringLiteral("1"), as); }).isEmpty());
     }
 
     // The module's tables refuse an ordinary user's change for every caller,

@@ -1,5 +1,8 @@
+#include "core/companies.h"
 #include "core/dmusers.h"
 #include "core/globaldata.h"
+#include "core/parameters.h"
+#include "core/sessioncontext.h"
 #include "core/users.h"
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
@@ -101,6 +104,50 @@ private Q_SLOTS:
 
         LogInAs(9999, true);
         QCOMPARE(ErrorOf([&] { users.HasRight(101); }),
+                 QStringLiteral("Δεν βρέθηκε ο τρέχων χρήστης της εφαρμογής. Η εργασία δεν μπορεί να εκτελεστεί"));
+    }
+
+    // Rules given a context answer for its user and company, not for the
+    // run's: on one database, the clerk and the boss get different answers
+    // from the same rules while the run's user is nobody.
+    void contextsDecideWhoAsks_data()
+    {
+        QTest::addColumn<bool>("supervisor");
+        QTest::addColumn<bool>("right302");
+        QTest::addColumn<QString>("insertUser");
+        QTest::addColumn<bool>("parameters");
+        QTest::addColumn<QString>("deleteCompany");
+        QTest::newRow("ordinary user")
+            << false << false << "Δεν υπάρχουν δικαιώματα εισαγωγής χρηστών" << false
+            << "Μόνο χρήστες με δικαιώματα supervisor μπορούν να εκτελέσουν την εργασία";
+        // The context's company is the current one, not the run's.
+        QTest::newRow("supervisor") << true << true << "" << true
+                                    << "Δεν μπορεί να διαγραφεί η τρέχουσα Εταιρία\nΑλλάξτε Εταιρία και Δοκιμάστε ξανά";
+    }
+    void contextsDecideWhoAsks()
+    {
+        QFETCH(bool, supervisor);
+        QFETCH(bool, right302);
+        QFETCH(QString, insertUser);
+        QFETCH(bool, parameters);
+        QFETCH(QString, deleteCompany);
+        TTestDatabase t;
+        const int boss = AddUser(t.db(), QStringLiteral("boss"), true);
+        const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
+        LogInAs(0, false);
+        Global().CompanyCode = 1;
+
+        TSessionContext context;
+        context.userId = supervisor ? boss : clerk;
+        context.supervisor = supervisor;
+        context.companyCode = 2;
+        const TUsers users(t.db(), context);
+        QCOMPARE(users.HasRight(302), right302);
+        QCOMPARE(ErrorOf([&] { users.CheckMayInsertUser(); }), insertUser);
+        QCOMPARE(MayChangeParameters(t.db(), context), parameters);
+        QCOMPARE(ErrorOf([&] { TCompanies(t.db(), context).CheckMayDelete(2); }), deleteCompany);
+        // Without a context the same rules ask for the run's user, who is nobody.
+        QCOMPARE(ErrorOf([&] { TUsers(t.db()).HasRight(302); }),
                  QStringLiteral("Δεν βρέθηκε ο τρέχων χρήστης της εφαρμογής. Η εργασία δεν μπορεί να εκτελεστεί"));
     }
 

@@ -320,9 +320,10 @@ private Q_SLOTS:
         QFETCH(QList<int>, rights);
         QFETCH(bool, allowed);
         TTestDatabase t;
-        Global().UserId = AddUser(t.db(), QStringLiteral("user"), supervisor, rights);
-        Global().Supervisor = supervisor;
-        QCOMPARE(TPersons(t.db()).MaySeeInsuranceAndCosts(), allowed);
+        TSessionContext user;
+        user.userId = AddUser(t.db(), QStringLiteral("user"), supervisor, rights);
+        user.supervisor = supervisor;
+        QCOMPARE(TPersons(t.db(), user).MaySeeInsuranceAndCosts(), allowed);
     }
 
     void costRowRules_data()
