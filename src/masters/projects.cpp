@@ -8,6 +8,7 @@
 #include "core/parameters.h"
 #include "data/autoincrement.h"
 #include "data/enhdatabase.h"
+#include "data/enhquery.h"
 #include "data/field.h"
 #include "data/greekfold.h"
 #include "data/treetable.h"
@@ -127,6 +128,8 @@ int TTreeCodes::IdOfCode(const QString& code) const
 {
     if (code.trimmed().isEmpty())
         return 0;
+    if (code.trimmed() == ReservedTreeCode)
+        return TreeRootId;
     QSqlQuery q = m_db->Exec(
         Sql(QStringLiteral("SELECT {ID} FROM {T} WHERE {CD} = ? AND {ITEM} AND {ID} <> ? ORDER BY {ID}")),
         {code.trimmed(), TreeRootId});
@@ -136,9 +139,32 @@ int TTreeCodes::IdOfCode(const QString& code) const
 QString TTreeCodes::PathOfCode(const QString& code) const
 {
     const int id = IdOfCode(code);
-    if (id == 0)
+    if (id == 0 || id == TreeRootId)
         return {};
     return m_db->Scalar(Sql(QStringLiteral("SELECT {Path} FROM {T} WHERE {ID} = ?")), {id}).toString();
+}
+
+QString TTreeCodes::NoneDescription() const
+{
+    const QString stored =
+        m_db->Scalar(Sql(QStringLiteral("SELECT {DESCR} FROM {T} WHERE {ID} = ?")), {TreeRootId}).toString().trimmed();
+    return stored.isEmpty() ? RootDescription(m_kind) : stored;
+}
+
+std::unique_ptr<TEnhQuery> TTreeCodes::NewChoices() const
+{
+    auto choices = std::make_unique<TEnhQuery>(m_db);
+    // The reserved row keeps its place at the top whatever its stored code.
+    choices->SetSQL(Sql(QStringLiteral(
+        "SELECT CASE WHEN {ID} = :root THEN :reserved ELSE {CD} END AS {CD}, "
+        "CASE WHEN {ID} = :root THEN :none ELSE {DESCR} END AS {DESCR} FROM {T} "
+        "WHERE {ID} = :root OR ({ITEM} AND COALESCE({CD}, '') <> '') "
+        "ORDER BY CASE WHEN {ID} = :root THEN 0 ELSE 1 END, {CD}, {ID}")));
+    choices->SetParam(QStringLiteral("root"), TreeRootId);
+    choices->SetParam(QStringLiteral("reserved"), ReservedTreeCode);
+    choices->SetParam(QStringLiteral("none"), NoneDescription());
+    choices->Open();
+    return choices;
 }
 
 QString TTreeCodes::CodeOf(int id) const

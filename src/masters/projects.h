@@ -3,17 +3,21 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace varelo {
 
 class TEnhDataSet;
 class TEnhDatabase;
+class TEnhQuery;
 class TTreeTable;
 
 // Projects (PRJS) and cost centers (CSTCNTR) are trees of folders and items.
 // Row 1 of each table is the reserved row that stands for "no project" / "no
-// cost center": code "******", a folder (so it is neither listed nor picked),
-// and the parent of every top-level node.
+// cost center": code "******", stored as a folder (so it is never listed,
+// printed or shown in the tree window) and the parent of every top-level node.
+// Where a document chooses a project or cost center it is a choice like an
+// item: the look-ups accept "******" and the drop-downs and pickers offer it.
 constexpr int TreeRootId = 1;
 constexpr int TreeItemFlag = 0;   // FLAGS of a project or cost center
 constexpr int TreeFolderFlag = 1; // FLAGS of a folder
@@ -59,11 +63,20 @@ public:
     // Every item (not the folders), in code order.
     QList<TTreeCodeRow> List() const;
 
-    // The ID of the item with the code (codes compare without regard to
-    // case), 0 when no item has it.
+    // The look-up of a code typed or chosen where a document names a project
+    // (cost center): the ID of the item with the code (codes compare without
+    // regard to case), TreeRootId for "******", 0 for anything else (a
+    // folder's code, an unknown or empty one).
     int IdOfCode(const QString& code) const;
-    // The stored path of the item with the code; empty when none.
+    // The stored path of the item with the code; empty when none (and for
+    // "******": the reserved row is no node of the tree).
     QString PathOfCode(const QString& code) const;
+    // The text the choice "******" is shown with: the stored description of
+    // the reserved row, or "Χωρίς έργο" / "Χωρίς κέντρο κόστους" when it has none.
+    QString NoneDescription() const;
+    // The choices of a drop-down, open: "******" with NoneDescription() first,
+    // then every item that has a code, in code order; fields CD and DESCR.
+    std::unique_ptr<TEnhQuery> NewChoices() const;
     QString CodeOf(int id) const;
     bool IsFolder(int id) const;
     bool HasChildren(int id) const;

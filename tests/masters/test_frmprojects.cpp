@@ -1,9 +1,12 @@
 #include "core/globaldata.h"
 #include "data/enhdatabase.h"
 #include "data/enhdatasource.h"
+#include "data/enhmemdataset.h"
+#include "data/field.h"
 #include "data/treetable.h"
 #include "masters/projects.h"
 #include "masters/ui/frmprojects.h"
+#include "masters/ui/dbtreecodelookup.h"
 #include "masters/ui/frmprojectselect.h"
 #include "reports/engine/report.h"
 #include "reports/engine/ui/frmpreview.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace varelo;
@@ -415,11 +419,123 @@ private Q_SLOTS:
         QVERIFY(!unknown.Position(QStringLiteral("Χ99")));
         QCOMPARE(unknown.tvTree->SelectedId(), 0);
         QVERIFY(!unknown.btnOk->isEnabled());
-        QVERIFY(!unknown.Position(QStringLiteral("******")));
 
+        // An empty tree still offers "no cost center".
         TFrmCostCenterSelect centers(t.db());
         QCOMPARE(centers.windowTitle(), QStringLiteral("Επιλογή κέντρου κόστους"));
-        QCOMPARE(centers.tvTree->topLevelItemCount(), 0);
+        QCOMPARE(centers.tvTree->topLevelItemCount(), 1);
+        QCOMPARE(centers.tvTree->topLevelItem(0)->text(0), QStringLiteral("Χωρίς κέντρο κόστους"));
+    }
+
+    // "******" (no project) in the picker: the node above the tree, shown with
+    // the reserved row's description, preselected by its code and chosen like
+    // a project.
+    void pickerOffersNoProject()
+    {
+        TTestDatabase t;
+        AddProjects(t.db());
+        EnsureTreeRoots(t.db());
+        t.db()->Exec(t.db()->Expand(QStringLiteral("UPDATE {PRJS} SET {DESCR} = ? WHERE {ID} = 1")),
+                     {QStringLiteral("Γενικά έξοδα")});
+        TFrmProjectSelect picker(t.db());
+        QCOMPARE(picker.tvTree->topLevelItemCount(), 3);
+        auto* none = static_cast<TDBTreeNode*>(picker.tvTree->topLevelItem(0));
+        QCOMPARE(none->Text(), QStringLiteral("Γενικά έξοδα"));
+        QVERIFY(picker.Position(QStringLiteral("******")));
+        QCOMPARE(picker.tvTree->Selected(), none);
+        QVERIFY(picker.btnOk->isEnabled());
+        QCOMPARE(picker.Code(), QStringLiteral("******"));
+        // Positioning on a project by its path is not thrown off by the extra node.
+        QVERIFY(picker.Position(QStringLiteral("Ε03")));
+        QCOMPARE(picker.tvTree->SelectedId(), 6);
+
+        // A double click on it chooses it.
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        const QPoint at = picker.tvTree->visualItemRect(none).center();
+        QTest::mouseDClick(picker.tvTree->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(picker.Code(), QStringLiteral("******"));
+    }
+
+    // The project box of a document: "******" listed first with its
+    // description and chosen from the list or typed; folders are no choice and
+    // a folder's code is refused like an unknown one; the cost-center box the same.
+    void lookupOffersNoProject()
+    {
+        TTestDatabase t;
+        AddProjects(t.db());
+        // A folder that kept the code of the project it was.
+        AddNode(t.db(), QStringLiteral("PRJS"), 7, 1, 2, "0002.", 1, "Φ01", "Παλιό");
+        TEnhClientDataset docs(nullptr);
+        docs.AddFieldDef(QStringLiteral("Prj_cd"), TFieldType::String, 6);
+        docs.AddFieldDef(QStringLiteral("CstCntr_Cd"), TFieldType::String, 15);
+        docs.CreateDataSet();
+        docs.FieldByName(QStringLiteral("Prj_cd"))->SetDisplayLabel(QStringLiteral("Κωδικός Εργου"));
+        docs.Append();
+        docs.FieldByName(QStringLiteral("Prj_cd"))->SetValue(QStringLiteral("Ε01"));
+        TEnhDataSource source(&docs);
+        QWidget form;
+        auto* project = new TDBTreeCodeLookup(t.db(), TTreeCodeKind::Projects, &form);
+        project->Bind(&source, QStringLiteral("Prj_cd"));
+        auto* center = new TDBTreeCodeLookup(t.db(), TTreeCodeKind::CostCenters, &form);
+        center->Bind(&source, QStringLiteral("CstCntr_Cd"));
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(project);
+        layout->addWidget(center);
+        form.resize(420, form.sizeHint().height());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QStringList codes;
+        for (const TLookupEntry& e : project->Entries())
+            codes << e.code.trimmed();
+        QCOMPARE(codes, (QStringList{"******", "Ε01", "Ε02", "Ε03"}));
+        QCOMPARE(project->Entries().first().description, QStringLiteral("Χωρίς έργο"));
+        QCOMPARE(project->Description(), QStringLiteral("Πολυκατοικία Αθήνα"));
+
+        // Chosen in the list: the first entry.
+        QTest::keyClick(project, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(project->IsDroppedDown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!project->IsDroppedDown());
+        QCOMPARE(docs.FieldByName(QStringLiteral("Prj_cd"))->AsString(), QStringLiteral("******"));
+        QCOMPARE(project->Description(), QStringLiteral("Χωρίς έργο"));
+
+        // A folder's code is refused; "******" typed is taken.
+        project->setFocus();
+        project->selectAll();
+        Type(project, QStringLiteral("Φ01"));
+        QVERIFY(!project->UpdateRecord());
+        QCOMPARE(m_messages.value(0), UnknownCodeMessage(QStringLiteral("Φ01"), QStringLiteral("Κωδικός Εργου")));
+        project->selectAll();
+        Type(project, QStringLiteral("Ε02"));
+        QVERIFY(project->UpdateRecord());
+        // "..." opens the picker on the code in the box; "no project" chosen there.
+        QTimer::singleShot(0, &form, [] {
+            auto* picker = qobject_cast<TFrmTreeCodeSelect*>(QApplication::activeModalWidget());
+            QVERIFY(picker);
+            QCOMPARE(picker->tvTree->SelectedId(), 5);
+            picker->tvTree->Select(static_cast<TDBTreeNode*>(picker->tvTree->topLevelItem(0)));
+            picker->Confirm();
+        });
+        QVERIFY(project->Pick());
+        QCOMPARE(docs.FieldByName(QStringLiteral("Prj_cd"))->AsString(), QStringLiteral("******"));
+        project->selectAll();
+        Type(project, QStringLiteral("Ε03"));
+        QVERIFY(project->UpdateRecord());
+        project->selectAll();
+        Type(project, QStringLiteral("******"));
+        QVERIFY(project->UpdateRecord());
+        QCOMPARE(docs.FieldByName(QStringLiteral("Prj_cd"))->AsString(), QStringLiteral("******"));
+
+        center->setFocus();
+        Type(center, QStringLiteral("******"));
+        QVERIFY(center->UpdateRecord());
+        QCOMPARE(docs.FieldByName(QStringLiteral("CstCntr_Cd"))->AsString(), QStringLiteral("******"));
+        QCOMPARE(center->Description(), QStringLiteral("Χωρίς κέντρο κόστους"));
+        docs.Post();
     }
 };
 

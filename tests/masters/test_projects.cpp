@@ -1,5 +1,7 @@
 #include "core/globaldata.h"
 #include "data/enhdatabase.h"
+#include "data/enhquery.h"
+#include "data/field.h"
 #include "data/treetable.h"
 #include "masters/prnprojects.h"
 #include "masters/projects.h"
@@ -145,11 +147,11 @@ private Q_SLOTS:
             QCOMPARE(table->FieldByName("FLAGS")->AsInteger(), TreeItemFlag);
             QCOMPARE(table->FieldByName("IN_DATE")->AsDate(), QDate::currentDate());
         }
-        // The root is neither listed nor deleted.
+        // The root is neither listed nor deleted; a look-up of "******" finds it.
         TProjects projects(t.db());
         QCOMPARE(projects.List().size(), 2);
         QCOMPARE(ErrorOf([&] { projects.DeleteRecord(TreeRootId); }), QStringLiteral("Δεσμευμένος Κωδικός Εργου"));
-        QCOMPARE(projects.IdOfCode(QStringLiteral("******")), 0);
+        QCOMPARE(projects.IdOfCode(QStringLiteral("******")), TreeRootId);
     }
 
     // Saving: codes unique among items, folders need none, the reserved code
@@ -469,6 +471,84 @@ private Q_SLOTS:
         QVERIFY(rules.HasChildren(2));
     }
 
+    // The look-up of a code where a document names a project or cost center:
+    // an item's code, or "******" for the reserved row; a folder's code (one
+    // that was an item once) is refused like an unknown one.
+    void codeLookup_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("id");
+        for (int kind : {int(TTreeCodeKind::Projects), int(TTreeCodeKind::CostCenters)}) {
+            const char* name = kind == int(TTreeCodeKind::Projects) ? "projects" : "cost centers";
+            QTest::addRow("%s: item", name) << kind << "Ε01" << 3;
+            QTest::addRow("%s: item, other case", name) << kind << "ε01" << 3;
+            QTest::addRow("%s: none", name) << kind << "******" << TreeRootId;
+            QTest::addRow("%s: none, padded", name) << kind << " ****** " << TreeRootId;
+            QTest::addRow("%s: folder", name) << kind << "Φ01" << 0;
+            QTest::addRow("%s: unknown", name) << kind << "Χ99" << 0;
+            QTest::addRow("%s: empty", name) << kind << "" << 0;
+        }
+    }
+    void codeLookup()
+    {
+        QFETCH(int, kind);
+        const auto treeKind = TTreeCodeKind(kind);
+        QFETCH(QString, code);
+        QFETCH(int, id);
+        TTestDatabase t;
+        AddNode(t.db(), treeKind, 2, 1, 0, QStringLiteral("0000."), TreeFolderFlag, QStringLiteral("Φ01"),
+                QStringLiteral("Φάκελος"));
+        AddItem(t.db(), treeKind, 3, 2, 0, QStringLiteral("0000.0000."), QStringLiteral("Ε01"), QStringLiteral("Εργο"));
+        const auto rules = Rules(t.db(), treeKind);
+        QCOMPARE(rules->IdOfCode(code), id);
+        // The picker finds an item by its path; "******" is no node of the tree.
+        QCOMPARE(rules->PathOfCode(code), id == 3 ? QStringLiteral("0000.0000.") : QString());
+    }
+
+    // The choices of a drop-down: "******" first with the reserved row's
+    // description (a Greek one when it has none), then the items in code
+    // order; no folder, no item still without a code.
+    void choices_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        const int p = int(TTreeCodeKind::Projects), c = int(TTreeCodeKind::CostCenters);
+        QTest::newRow("projects, as created") << p << "-" << "Χωρίς έργο";
+        QTest::newRow("projects, empty") << p << "" << "Χωρίς έργο";
+        QTest::newRow("projects, own text") << p << "Γενικά έξοδα" << "Γενικά έξοδα";
+        QTest::newRow("cost centers, as created") << c << "-" << "Χωρίς κέντρο κόστους";
+        QTest::newRow("cost centers, blank") << c << "  " << "Χωρίς κέντρο κόστους";
+    }
+    void choices()
+    {
+        QFETCH(int, kind);
+        const auto treeKind = TTreeCodeKind(kind);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TTestDatabase t;
+        AddFolder(t.db(), treeKind, 2, 1, 0, QStringLiteral("0000."), QStringLiteral("Φάκελος"));
+        AddItem(t.db(), treeKind, 3, 2, 0, QStringLiteral("0000.0000."), QStringLiteral("Ε02"), QStringLiteral("Δεύτερο"));
+        AddItem(t.db(), treeKind, 4, 1, 1, QStringLiteral("0001."), QStringLiteral("Ε01"), QStringLiteral("Πρώτο"));
+        AddItem(t.db(), treeKind, 5, 1, 2, QStringLiteral("0002."), QString(), QStringLiteral("Νέο"));
+        const auto rules = Rules(t.db(), treeKind);
+        if (stored != QLatin1String("-"))
+            t.db()->Exec(
+                t.db()->Expand(QStringLiteral("UPDATE {%1} SET {DESCR} = ? WHERE {ID} = 1").arg(TableOf(treeKind))),
+                {stored});
+        QCOMPARE(rules->NoneDescription(), shown);
+        const auto list = rules->NewChoices();
+        QStringList rows;
+        for (int i = 0; i < list->RecordCount(); ++i) {
+            const QVariantList row = list->RowAt(i);
+            rows << row.value(list->FieldByName("CD")->Index()).toString().trimmed() + QLatin1Char('|') +
+                        row.value(list->FieldByName("DESCR")->Index()).toString().trimmed();
+        }
+        QCOMPARE(rows, (QStringList{QStringLiteral("******|") + shown, QStringLiteral("Ε01|Πρώτο"),
+                                    QStringLiteral("Ε02|Δεύτερο")}));
+    }
+
     // The shared project-code check: a project's code, or the reserved one.
     void checkProjectCode_data()
     {
@@ -480,6 +560,7 @@ private Q_SLOTS:
         QTest::newRow("reserved") << "******" << true << 1;
         QTest::newRow("unknown") << "Χ99" << false << 0;
         QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("folder") << "Φ01" << false << 0;
     }
     void checkProjectCode()
     {
@@ -493,6 +574,9 @@ private Q_SLOTS:
                {2, 1, 0, "0000.", 1, "", "Φάκελος"});
         AddItem(t.db(), TTreeCodeKind::Projects, 3, 2, 0, QStringLiteral("0000.0000."), QStringLiteral("Ε01"),
                 QStringLiteral("Εργο"));
+        // A folder that kept the code of the item it was.
+        AddNode(t.db(), TTreeCodeKind::Projects, 4, 1, 1, QStringLiteral("0001."), TreeFolderFlag,
+                QStringLiteral("Φ01"), QStringLiteral("Παλιό έργο"));
         TEnhTable projects(t.db());
         projects.SetTableName(QStringLiteral("PRJS"));
         projects.Open();

@@ -34,6 +34,7 @@ TFrmTreeCodeSelect::TFrmTreeCodeSelect(TEnhDatabase* db, TTreeCodeKind kind, QWi
     tvTree->viewport()->installEventFilter(this);
     tvTree->installEventFilter(this);
     tvTree->Reload(TreeRootId);
+    AddNoneNode();
 
     btnOk = new QPushButton(QStringLiteral("Επιλογή"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -63,8 +64,27 @@ TFrmTreeCodeSelect::~TFrmTreeCodeSelect()
     tvTree = nullptr;
 }
 
+void TFrmTreeCodeSelect::AddNoneNode()
+{
+    // The reserved row is no node of the tree (it is the parent of the top
+    // level): the choice "******" is an item node of its own above the top
+    // level, matched by no path.
+    m_noneNode = new TDBTreeNode;
+    m_noneNode->SetID(TreeRootId);
+    m_noneNode->SetSiblingIndex(-1);
+    m_noneNode->setText(0, m_rules->NoneDescription());
+    m_noneNode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    MarkTreeNode(m_noneNode, false);
+    tvTree->insertTopLevelItem(0, m_noneNode);
+}
+
 bool TFrmTreeCodeSelect::Position(const QString& code)
 {
+    if (m_rules->IdOfCode(code) == TreeRootId) {
+        tvTree->Select(m_noneNode);
+        UpdateButtons();
+        return true;
+    }
     const QString path = m_rules->PathOfCode(code);
     const bool found = !path.isEmpty() && tvTree->FindNodeByPath(path);
     if (!found)
@@ -81,7 +101,10 @@ bool TFrmTreeCodeSelect::CanChoose() const
 
 QString TFrmTreeCodeSelect::Code() const
 {
-    return CanChoose() ? m_rules->CodeOf(tvTree->Selected()->ID()) : QString();
+    if (!CanChoose())
+        return {};
+    const int id = tvTree->Selected()->ID();
+    return id == TreeRootId ? ReservedTreeCode : m_rules->CodeOf(id);
 }
 
 void TFrmTreeCodeSelect::Confirm()

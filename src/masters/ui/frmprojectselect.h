@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace varelo {
 
+class TDBTreeNode;
 class TDBTreeView;
 class TDmTreeCodes;
 class TEnhDatabase;
@@ -17,18 +18,21 @@ class TTreeTable;
 // The modal tree of the projects (cost centers) from which a document picks
 // one. Only items can be chosen: the choose button is enabled on an item
 // node, and Enter or a double click on an item confirms; folders open and close.
+// Above the tree stands the choice "******" (no project / no cost center),
+// shown with its description, chosen like an item.
 class TFrmTreeCodeSelect : public QDialog {
     Q_OBJECT
 public:
     TFrmTreeCodeSelect(TEnhDatabase* db, TTreeCodeKind kind, QWidget* parent = nullptr);
     ~TFrmTreeCodeSelect() override;
 
-    // Selects the node of the item with that code (found by its path); false,
-    // with nothing selected, when no item has the code.
+    // Selects the node of the item with that code (found by its path), or the
+    // choice "******"; false, with nothing selected, when no item has the code.
     bool Position(const QString& code);
     // Whether the selected node can be chosen (an item).
     bool CanChoose() const;
-    // The code of the selected item; empty when a folder or nothing is selected.
+    // The code of the selected item ("******" for that choice); empty when a
+    // folder or nothing is selected.
     QString Code() const;
     // Closes with the selection when it can be chosen.
     void Confirm();
@@ -42,10 +46,12 @@ protected:
 
 private:
     void UpdateButtons();
+    void AddNoneNode();
 
     std::unique_ptr<TDmTreeCodes> m_dm;
     TTreeCodes* m_rules = nullptr;
     TTreeTable* m_table = nullptr;
+    TDBTreeNode* m_noneNode = nullptr; // owned by the tree view
 };
 
 // "Επιλογή έργου"
