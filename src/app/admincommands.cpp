@@ -1,4 +1,6 @@
 #include "admincommands.h"
+
+#include "app/version.h"
 #include "startup.h"
 
 #include "core/colors.h"
@@ -72,7 +74,9 @@ const char* Usage =
     "      Προσθέτει ή ενημερώνει στον κατάλογο της Ενωσης Ελληνικών Τραπεζών τα καταστήματα ενός αρχείου CSV\n"
     "      (γραμμές με «;», η πρώτη είναι επικεφαλίδα). Μια λάθος γραμμή αφήνει τον κατάλογο όπως ήταν.\n"
     "  varelo-admin words ΑΡΙΘΜΟΣ\n"
-    "      Γράφει το ποσό ολογράφως, όπως στις αποδείξεις· δεκαδικά με κόμμα (1234,56) ή τελεία (1234.56).\n";
+    "      Γράφει το ποσό ολογράφως, όπως στις αποδείξεις· δεκαδικά με κόμμα (1234,56) ή τελεία (1234.56).\n"
+    "  varelo-admin --version\n"
+    "      Δείχνει την έκδοση του προγράμματος.\n";
 
 QString Describe(const TConnectionInfo& info)
 {
@@ -382,6 +386,10 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             return Import(args, out, err);
         if (command == QLatin1String("words"))
             return Words(args, out, err);
+        if (command == QLatin1String("--version") || command == QLatin1String("version")) {
+            out << QStringLiteral("varelo-admin %1\n").arg(QLatin1String(VARELO_VERSION));
+            return 0;
+        }
         if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
             out << Usage;
             return 0;

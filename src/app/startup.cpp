@@ -1,5 +1,9 @@
 #include "startup.h"
 
+#include "app/version.h"
+
+#include <cstdio>
+
 #include "frmhelp.h"
 #include "frmmain.h"
 
@@ -219,6 +223,12 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
 
 int RunVarelo(int argc, char* argv[])
 {
+    // Answered before anything needs a screen.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--version") == 0) {
+            std::printf("varelo %s\n", VARELO_VERSION);
+            return 0;
+        }
     TVareloApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Varelo"));
     QCoreApplication::setApplicationName(QStringLiteral("Varelo"));
