@@ -304,7 +304,13 @@ void OpenFolder(TEnhDatabase& db, const QString& folder, bool readOnly)
 int Print(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QString which = args.value(1);
-    if (args.size() != 4 || !Printouts().contains(which)) {
+    if (args.size() >= 2 && !Printouts().contains(which)) {
+        // A mistyped name is named, with the names known.
+        err << QStringLiteral("Άγνωστη κατάσταση: %1\nΓνωστές καταστάσεις: %2\n")
+                   .arg(which, Printouts().keys().join(QStringLiteral(", ")));
+        return 2;
+    }
+    if (args.size() != 4) {
         err << Usage;
         return 2;
     }

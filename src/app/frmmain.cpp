@@ -7,6 +7,7 @@
 #include "frmhelp.h"
 #include "ui/attachmentowner.h"
 #include "ui/commands.h"
+#include "ui/enhanceform.h"
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -169,6 +171,34 @@ bool IsBuiltIn(const QString& name) {
     return false;
 }
 
+// The letter an access key is matched by: upper case, without accents.
+QChar AccessLetter(QChar c) {
+    const QString parts = c.decomposition();
+    return (parts.isEmpty() ? c : parts.at(0)).toUpper();
+}
+
+// Gives every item of a menu (or of the menu bar) an underlined access letter
+// that no other item of the same menu has: the first letter of the caption
+// when it is free, else the first letter of a later word, else any letter.
+void AssignAccessKeys(const QList<QAction*>& actions) {
+    QSet<QChar> used;
+    for (QAction* a : actions) {
+        const QString caption = a->text();
+        if (a->isSeparator() || caption.trimmed().isEmpty() || caption.contains(QLatin1Char('&'))) continue;
+        int at = -1;
+        auto tryAt = [&](int i) {
+            if (at < 0 && caption.at(i).isLetterOrNumber() && !used.contains(AccessLetter(caption.at(i)))) at = i;
+        };
+        for (int i = 0; i < caption.size(); ++i)
+            if (i == 0 || !caption.at(i - 1).isLetterOrNumber()) tryAt(i);
+        for (int i = 0; i < caption.size(); ++i)
+            tryAt(i);
+        if (at < 0) continue;
+        used.insert(AccessLetter(caption.at(at)));
+        a->setText(caption.left(at) + QLatin1Char('&') + caption.mid(at));
+    }
+}
+
 bool Restricted(const QAction* a) {
     return a->property(RestrictedProperty).toBool();
 }
@@ -270,6 +300,11 @@ void TFrmMain::BuildMenu() {
         }
         }
     }
+    // Every menu can be worked from the keyboard: Alt and a letter on the
+    // menu bar, a letter within an open menu.
+    AssignAccessKeys(menuBar()->actions());
+    for (QMenu* menu : std::as_const(m_menus))
+        AssignAccessKeys(menu->actions());
     Menu(QStringLiteral("mnuReports"))->setProperty(HelpContextProperty, 1200);
     // F1 on an open reports menu shows its help.
     for (const char* name :
@@ -571,7 +606,10 @@ void TFrmMain::FillWindowList() {
     int number = 0;
     for (QMdiSubWindow* sub : subs) {
         ++number;
-        QAction* a = menu->addAction(QStringLiteral("%1 %2").arg(number).arg(sub->windowTitle()));
+        // The first nine are chosen by their number; an '&' of a title is shown as such.
+        QString title = sub->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = menu->addAction(QStringLiteral("%1%2 %3").arg(number <= 9 ? QStringLiteral("&") : QString()).arg(number).arg(title));
         a->setCheckable(true);
         a->setChecked(sub == MdiArea->currentSubWindow());
         QWidget* form = sub->widget();
@@ -590,8 +628,17 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-    // Every child window is asked first; one that refuses keeps the program open.
-    for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
+    // Every child window is asked before any closes: one that refuses keeps
+    // the program open with all its windows as they were.
+    const QList<QMdiSubWindow*> subs = MdiArea->subWindowList();
+    for (QMdiSubWindow* sub : subs) {
+        auto* form = qobject_cast<TEnhanceForm*>(sub->widget());
+        if (form && !form->CloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (QMdiSubWindow* sub : subs) {
         if (!sub->close()) {
             event->ignore();
             return;

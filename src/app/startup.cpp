@@ -6,6 +6,7 @@
 
 #include "frmhelp.h"
 #include "frmmain.h"
+#include "greektexts.h"
 
 #include "core/datafolder.h"
 #include "core/ui/corecommands.h"
@@ -234,6 +235,7 @@ int RunVarelo(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Varelo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Varelo"));
     SetupApplicationLook(app);
+    InstallGreekTranslations();
     InstallHelp();
 
     TDmMain dm;

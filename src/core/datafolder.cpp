@@ -2,6 +2,7 @@
 
 #include "referencedata.h"
 
+#include "core/systemerrors.h"
 #include "data/enhtable.h"
 #include "data/schema.h"
 #include "data/vareloerror.h"
@@ -13,16 +14,28 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
+
 namespace varelo::DataFolder {
 
 namespace {
 
 const QStringList SubFolders = {QStringLiteral("Backup"), QStringLiteral("Senaria"), QStringLiteral("Attachments")};
 
+// The folder could not be made: the message and the reason the system gave.
+[[noreturn]] void FolderError(const QString& folder, int code)
+{
+    QString text = QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου \"%1\"").arg(folder);
+    if (code != 0)
+        text += QStringLiteral(":\n") + SystemErrorReason(code);
+    throw VareloError(text);
+}
+
 void MakeFolder(const QDir& dir, const QString& name)
 {
+    errno = 0;
     if (!dir.mkpath(name))
-        throw VareloError(QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου \"%1\"").arg(dir.filePath(name)));
+        FolderError(dir.filePath(name), errno);
 }
 
 void AddInitialCompany(TEnhDatabase* db)
@@ -89,8 +102,9 @@ void Create(const QString& folder, const TConnectionInfo* server)
     if (HasDatabase(folder))
         throw VareloError(QStringLiteral("Ο φάκελος \"%1\" περιέχει ήδη δεδομένα").arg(folder));
     QDir dir(folder);
+    errno = 0;
     if (!dir.exists() && !QDir().mkpath(folder))
-        throw VareloError(QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου \"%1\"").arg(folder));
+        FolderError(folder, errno);
     const QFileInfo fi(folder);
     if (!fi.isWritable())
         throw VareloError(QStringLiteral("Ο φάκελος \"%1\" δεν επιτρέπει εγγραφή").arg(folder));

@@ -1,5 +1,6 @@
 #include "textfile.h"
 
+#include "core/systemerrors.h"
 #include "data/vareloerror.h"
 
 #include <QDir>
@@ -174,7 +175,7 @@ QString ReadTextFile(const QString& path, bool allowTab)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw VareloError(
-            QStringLiteral("Δεν ανοίγει το αρχείο %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+            QStringLiteral("Δεν ανοίγει το αρχείο %1: %2").arg(QDir::toNativeSeparators(path), GreekErrorText(file.errorString())));
     const QByteArray bytes = file.readAll();
     try {
         const QString text = DecodeTextFile(bytes);

@@ -1,5 +1,6 @@
 #include "doy.h"
 
+#include "core/systemerrors.h"
 #include "core/textfile.h"
 
 #include "data/enhdatabase.h"
@@ -123,7 +124,7 @@ int TTaxOffices::Import(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw VareloError(QStringLiteral("Δεν ανοίγει το αρχείο %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+                              .arg(QDir::toNativeSeparators(path), GreekErrorText(file.errorString())));
     const QList<TTaxOffice> offices = [&] {
         try {
             const QString text = DecodeFile(file.readAll());

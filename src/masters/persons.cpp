@@ -75,6 +75,14 @@ bool TPersons::CategoryIsWorker(const QString& categoryCode) const
     return q.next() && q.value(0).toBool();
 }
 
+bool TPersons::CategoryMayLeadCrew(const QString& categoryCode) const
+{
+    if (categoryCode.trimmed().isEmpty())
+        return false;
+    QSqlQuery q = m_db->Exec(Sql("SELECT {Worker}, {PieceWorker} FROM {PRSCAT} WHERE {CD} = ?"), {categoryCode});
+    return q.next() && (q.value(0).toBool() || q.value(1).toBool());
+}
+
 QString TPersons::CategoryDescription(const QString& categoryCode) const
 {
     return First("SELECT {DESCR} FROM {PRSCAT} WHERE {CD} = ?", {categoryCode});

@@ -64,6 +64,10 @@ public:
     // Whether the category has the flag "Υπάλληλος ή Εργάτης"; only such
     // persons may be crew-responsible.
     bool CategoryIsWorker(const QString& categoryCode) const;
+    // Whether the card offers the crew-responsible box: a worker category or
+    // a piece-work one ("Φατουρατζής - Συνεργείο"). Saving still keeps the
+    // flag only for worker categories (CheckBeforePost).
+    bool CategoryMayLeadCrew(const QString& categoryCode) const;
     QString CategoryDescription(const QString& categoryCode) const;
 
     bool CodeExists(const QString& code) const;

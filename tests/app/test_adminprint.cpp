@@ -107,6 +107,17 @@ private Q_SLOTS:
     {
         QString err;
         QCOMPARE(Admin({QStringLiteral("print"), QStringLiteral("frob"), m_folder, m_tmp.filePath("x.pdf")}, nullptr, &err), 2);
+        // The unknown name is named, with the known ones, not the whole usage.
+        const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("Άγνωστη κατάσταση: frob"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("Γνωστές καταστάσεις: ")), qPrintable(lines[1]));
+        for (const char* name : {"companies", "persons", "projects", "banks", "minconstrcost"})
+            QVERIFY2(lines[1].contains(QLatin1String(name)), name);
+        QVERIFY(!QFile::exists(m_tmp.filePath("x.pdf")));
+        // Without a name the usage is shown.
+        err.clear();
+        QCOMPARE(Admin({QStringLiteral("print")}, nullptr, &err), 2);
         QVERIFY(err.startsWith(QStringLiteral("Χρήση:")));
     }
 };

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
 #include <QToolBar>
 #include <QtTest>
 
@@ -34,6 +35,11 @@ const QStringList CommandItems = {
     "N89", "N54", "N90",        "N80",       "N84", "N44", "N91", "N49", "N92", "N45",    "N210", "N93",
     "N55", "N73", "N42",        "N6",        "N37", "N36", "N86", "N87", "N78", "Group1", "N79",  "N38",
     "N25", "N43", "N46",        "N53",       "N52", "N51", "N58", "N74", "N85"};
+
+// A caption as shown, without the '&' that marks its access letter.
+QString Plain(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
 
 void RegisterAll() {
     for (const QString& name : CommandItems)
@@ -87,14 +93,14 @@ private Q_SLOTS:
         QCOMPARE(FrmMain(), &w);
         QStringList top;
         for (QAction* a : w.menuBar()->actions())
-            top << a->text();
+            top << Plain(a->text());
         QCOMPARE(top, (QStringList{"Αρχεία", "Κινήσεις", "Μισθοδοσία", "Εκτυπώσεις - Στατιστικά",
                                    "Λειτουργίες", "Βοήθεια"}));
         // Sub-menus hang where they belong; two begin with a Latin capital.
-        QCOMPARE(w.Menu("mnuPartnerMoves")->title(), QStringLiteral("Kινήσεις Εταίρων"));
-        QCOMPARE(w.Menu("mnuPartnerMoves")->title().at(0), QLatin1Char('K'));
-        QCOMPARE(w.Menu("mnuSecurities")->title(), QStringLiteral("Aξιογράφων"));
-        QCOMPARE(w.Menu("mnuSecurities")->title().at(0), QLatin1Char('A'));
+        QCOMPARE(Plain(w.Menu("mnuPartnerMoves")->title()), QStringLiteral("Kινήσεις Εταίρων"));
+        QCOMPARE(Plain(w.Menu("mnuPartnerMoves")->title()).at(0), QLatin1Char('K'));
+        QCOMPARE(Plain(w.Menu("mnuSecurities")->title()), QStringLiteral("Aξιογράφων"));
+        QCOMPARE(Plain(w.Menu("mnuSecurities")->title()).at(0), QLatin1Char('A'));
         QVERIFY(w.Menu("mnuReports")->actions().contains(w.Menu("mnuDocumentMoves")->menuAction()));
         QVERIFY(w.Menu("mnuReports")->actions().contains(w.Menu("mnuProjectMoves")->menuAction()));
         QVERIFY(w.Menu("mnuFiles")->actions().contains(w.Menu("mnuCards")->menuAction()));
@@ -148,9 +154,37 @@ private Q_SLOTS:
         TFrmMain w;
         QAction* item = w.MenuItem(name);
         QVERIFY(item);
-        QCOMPARE(item->text(), caption);
+        QCOMPARE(Plain(item->text()), caption);
         QCOMPARE(item->property("tag").toInt(), tag);
         QVERIFY(w.Menu(menu)->actions().contains(item));
+    }
+
+    // Every top-level menu and every item has one access letter, and no two
+    // items of a menu share theirs (letters compared without case or accent).
+    void accessLettersUniquePerMenu() {
+        TFrmMain w;
+        QList<QPair<QString, QList<QAction*>>> menus{{QStringLiteral("menu bar"), w.menuBar()->actions()}};
+        for (QMenu* menu : w.findChildren<QMenu*>())
+            menus.append({menu->objectName(), menu->actions()});
+        int items = 0;
+        for (const auto& [name, actions] : menus) {
+            QSet<QChar> letters;
+            for (QAction* a : actions) {
+                if (a->isSeparator()) continue;
+                const QString text = a->text();
+                const int at = text.indexOf(QLatin1Char('&'));
+                QVERIFY2(at >= 0 && at + 1 < text.size(), qPrintable(name + QStringLiteral(": ") + text));
+                QVERIFY2(text.indexOf(QLatin1Char('&'), at + 1) < 0, qPrintable(text));
+                const QChar c = text.at(at + 1);
+                const QString parts = c.decomposition();
+                const QChar letter = (parts.isEmpty() ? c : parts.at(0)).toUpper();
+                QVERIFY2(!letters.contains(letter), qPrintable(name + QStringLiteral(": ") + text));
+                letters.insert(letter);
+                QCOMPARE(QKeySequence::mnemonic(text), QKeySequence(QKeyCombination(Qt::ALT, Qt::Key(c.toUpper().unicode()))));
+                ++items;
+            }
+        }
+        QVERIFY(items >= 90);
     }
 
     void everyCommandItemExistsAndWaitsForItsWindow() {
@@ -408,6 +442,33 @@ private Q_SLOTS:
         delete w;
         QVERIFY(!FrmMain());
         QVERIFY(!MdiHost());
+    }
+
+    // A clean window before one with a pending edit: "Όχι" keeps both open.
+    void refusedExitClosesNoWindow() {
+        auto* w = new TFrmMain;
+        w->show();
+        QPointer<TFrmBasic> clean, pending;
+        clean = static_cast<TFrmBasic*>(OpenChildForm(clean, [](QWidget* owner) { return new TFrmBasic(owner); }));
+        pending =
+            static_cast<TFrmBasic*>(OpenChildForm(pending, [](QWidget* owner) { return new TFrmBasic(owner); }));
+        QCOMPARE(w->MdiArea->subWindowList().size(), 2);
+        auto* data = new TEnhClientDataset(nullptr, pending);
+        data->AddFieldDef(QStringLiteral("Name"), TFieldType::String, 20);
+        data->CreateDataSet();
+        data->Append();
+        data->FieldByName(QStringLiteral("Name"))->SetValue(QStringLiteral("x"));
+
+        m_answer = false;
+        QVERIFY(!w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(clean && pending);
+        QCOMPARE(w->MdiArea->subWindowList().size(), 2);
+        for (QMdiSubWindow* sub : w->MdiArea->subWindowList())
+            QVERIFY(sub->isVisible());
+        m_answer = true;
+        QVERIFY(w->close());
+        delete w;
     }
 
     void attachmentAction() {

@@ -1,4 +1,5 @@
 #include "app/frmmain.h"
+#include "app/greektexts.h"
 #include "app/startup.h"
 #include "core/datafolder.h"
 #include "core/dmmain.h"
@@ -7,7 +8,10 @@
 #include "data/enhdatabase.h"
 #include "data/vareloerror.h"
 
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -197,6 +201,26 @@ private Q_SLOTS:
             QVERIFY(e.message().startsWith(QStringLiteral("Ο φάκελος δεδομένων \"%1\" δεν περιέχει δεδομένα").arg(gone)));
         }
         QVERIFY(!QFileInfo::exists(gone));
+    }
+
+    // The standard dialogs speak Greek, with or without Qt's own catalogue
+    // (a folder without it is no error).
+    void standardDialogsSpeakGreek()
+    {
+        QTemporaryDir empty;
+        QVERIFY(!InstallGreekTranslations(empty.path()));
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("Ό&χι"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Άκυρο"));
+        QFileDialog files(nullptr, QString(), empty.path());
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.show();
+        QStringList labels;
+        for (const QLabel* label : files.findChildren<QLabel*>())
+            labels << label->text();
+        QVERIFY2(labels.contains(QStringLiteral("Αναζήτηση σε:")), qPrintable(labels.join('|')));
+        QVERIFY2(labels.contains(QStringLiteral("Ό&νομα αρχείου:")), qPrintable(labels.join('|')));
     }
 };
 

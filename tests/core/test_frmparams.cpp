@@ -12,9 +12,11 @@
 #include "ui/dbnavigator.h"
 #include "ui/dialogs.h"
 #include "ui/enhdbgrid.h"
+#include "ui/datasetmodel.h"
 #include "ui/enhpagectrl.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QtTest>
 
@@ -133,6 +135,41 @@ private Q_SLOTS:
         QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT count(*) FROM PRMS")).toInt(), 7);
         QVERIFY(!w.navigator->actInsert->isVisible());
         QVERIFY(!w.navigator->actDelete->isVisible());
+    }
+
+    // A value typed in the grid and refused stays in the open editor, so that
+    // it can be corrected; the corrected one is written and the editor closes.
+    void refusedValueStaysTypedInTheGrid()
+    {
+        TTestDatabase t;
+        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        TFrmParams w(t.db());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.pgcParams->setCurrentWidget(w.tsCompany);
+        TEnhTable* company = w.CompanyParams();
+        QVERIFY(LocateRow(company, 1, QStringLiteral("1")));
+        TEnhDBGrid* grid = w.grdCompany;
+        grid->setFocus();
+        const QModelIndex cell = grid->Model()->index(grid->Model()->CurrentRow(), 1);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("4"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Συμπληρώστε 0 ή 1")});
+        QCOMPARE(grid->indexWidget(cell), editor);
+        QCOMPARE(editor->text(), QStringLiteral("4"));
+        QCOMPARE(company->State(), TDataSetState::Edit);
+
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("1"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(company->FieldByName(QStringLiteral("PrmVal"))->AsString(), QStringLiteral("1"));
+        QVERIFY(grid->indexWidget(cell) != editor);
     }
 
     void othersSeeValuesReadOnly()

@@ -134,6 +134,55 @@ private Q_SLOTS:
         QCOMPARE(printed, 1);
     }
 
+    // Delete works on what the navigator shows and says so: the bank once a
+    // sheet of the banks is brought into view, the account from its grid.
+    void deleteNamesWhatItDeletes()
+    {
+        TTestDatabase t;
+        TFrmBanks w(t.db());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QStringList asked;
+        DialogHooks().question = [&](QWidget*, const QString& text) {
+            asked << text;
+            return true;
+        };
+        w.Banks()->Append();
+        w.Banks()->FieldByName(QStringLiteral("CD"))->SetValue(QStringLiteral("ΑΛΦ"));
+        w.Banks()->FieldByName(QStringLiteral("DESCR"))->SetValue(QStringLiteral("ALPHA BANK"));
+        w.Banks()->Post();
+        for (const QString cd : {QStringLiteral("01"), QStringLiteral("02")}) {
+            w.Accounts()->Append();
+            w.Accounts()->FieldByName(QStringLiteral("Cd"))->SetValue(cd);
+            w.Accounts()->Post();
+        }
+        w.grdAccounts->setFocus();
+        QCOMPARE(w.navigator->DataSource(), w.AccountSource());
+
+        // The other sheet of the banks is brought into view; the focus stays
+        // in the accounts grid.
+        w.pgcMain->setCurrentWidget(w.pgcMain->currentWidget() == w.tsDetails ? w.tsContents : w.tsDetails);
+        QVERIFY(w.grdAccounts->hasFocus());
+        w.navigator->actDelete->trigger();
+        QCOMPARE(asked, QStringList{QStringLiteral("Διαγραφή εγγραφής;")});
+        QCOMPARE(m_messages.last(), QStringLiteral("Αδύνατος η διαγραφή γιατί έχουν οριστεί λογαριασμοί"));
+        QCOMPARE(w.Accounts()->RecordCount(), 2);
+
+        QWidget* banks = w.pgcMain->currentWidget() == w.tsDetails ? static_cast<QWidget*>(w.cbDescr) : w.grdList;
+        banks->setFocus();
+        QVERIFY(!w.grdAccounts->hasFocus());
+        w.grdAccounts->setFocus();
+        QCOMPARE(w.navigator->DataSource(), w.AccountSource());
+        w.navigator->actDelete->trigger();
+        QCOMPARE(asked.last(), QStringLiteral("Διαγραφή λογαριασμού;"));
+        QCOMPARE(w.Accounts()->RecordCount(), 1);
+        QTest::keyClick(w.grdAccounts, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.last(), QStringLiteral("Διαγραφή λογαριασμού;"));
+        QCOMPARE(w.Accounts()->RecordCount(), 0);
+        QCOMPARE(w.Banks()->RecordCount(), 1);
+    }
+
     // The directory window: the file is opened into the text box, imported
     // with a preview, and the bank box finds a bank's first branch.
     void directoryWindow()

@@ -12,6 +12,7 @@
 #include "ui/enhdbcombobox.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/enhdbedit.h"
+#include "ui/enhdbgrid.h"
 #include "ui/enhpagectrl.h"
 
 #include <QAction>
@@ -113,8 +114,8 @@ private Q_SLOTS:
         w.Persons()->First();
         QCOMPARE(Code(w), QStringLiteral("Π02"));
         QVERIFY(w.actSortFirm->isChecked() && !w.actSortCode->isChecked());
-        // A piece-work crew cannot be crew-responsible.
-        QVERIFY(!w.chkResponsible->isEnabled());
+        // A piece-work crew is offered the crew-responsible box too.
+        QVERIFY(w.chkResponsible->isEnabled());
         w.actSortCode->trigger();
         w.Persons()->First();
 
@@ -211,6 +212,63 @@ private Q_SLOTS:
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(w.Persons()->RecordCount(), 2);
         QVERIFY(!w.Persons()->Locate(QStringLiteral("CD"), {QStringLiteral("Π03")}));
+    }
+
+    // The box is offered for a piece-work crew, but saving keeps the flag
+    // only for a worker category; a person without a category has no box.
+    void crewResponsibleOfPieceWorkIsNotKept()
+    {
+        TTestDatabase t;
+        AddData(t.db());
+        t.db()->Exec(QStringLiteral("INSERT INTO PRSCAT (CD, DESCR, Worker, PieceWorker) VALUES ('ΠΕΛ', 'Πελάτες', ?, ?)"),
+                     {false, false});
+        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Supervisor = true;
+        TFrmPersons w(t.db());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.Persons()->Locate(QStringLiteral("CD"), {QStringLiteral("Π02")}));
+        w.EditPerson();
+        QVERIFY(w.chkResponsible->isEnabled());
+        QVERIFY(!w.chkResponsible->isChecked());
+        w.chkResponsible->click();
+        QVERIFY(w.Persons()->FieldByName(QStringLiteral("Responsible"))->AsBoolean());
+        w.navigator->actPost->trigger();
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
+        QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT Responsible FROM PERSONS WHERE CD = 'Π02'")).toBool(), false);
+
+        w.EditPerson();
+        w.Persons()->FieldByName(QStringLiteral("CAT_CD"))->SetValue(QStringLiteral("ΠΕΛ"));
+        QVERIFY(!w.chkResponsible->isEnabled());
+        w.navigator->actCancel->trigger();
+    }
+
+    // Codes and tax numbers are shown whole in the list, even after a
+    // stored layout with narrower columns.
+    void codesAndTaxNumbersFitTheirColumns()
+    {
+        TTestDatabase t;
+        AddData(t.db());
+        t.db()->Exec(QStringLiteral("INSERT INTO PERSONS (Id, CD, FIRM, AFM, CAT_CD, Active) VALUES (9, ?, ?, ?, ?, ?)"),
+                     {"ΩΜΨΩΜΨ", "Ψαλίδας Ωρίων", "0900000000", "ΕΡΓ", true});
+        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Supervisor = true;
+        for (int round = 0; round < 2; ++round) {
+            TFrmPersons w(t.db());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const QAbstractItemView* view = w.grdPersons; // the content's width, as the toolkit measures it
+            for (int column : {0, 2}) {
+                QVERIFY2(w.grdPersons->columnWidth(column) >= view->sizeHintForColumn(column),
+                         qPrintable(QStringLiteral("%1: %2 < %3")
+                                        .arg(w.grdPersons->TitleText(column))
+                                        .arg(w.grdPersons->columnWidth(column))
+                                        .arg(view->sizeHintForColumn(column))));
+                if (round == 0)
+                    w.grdPersons->setColumnWidth(column, 20); // stored narrow when the window closes
+            }
+            w.close();
+        }
     }
 
     void rightsHideTheInsuranceSheets_data()

@@ -14,11 +14,15 @@
 #include "ui/enhdbgrid.h"
 #include "ui/enhpagectrl.h"
 #include "ui/errorhandler.h"
+#include "ui/griddelegate.h"
 #include "ui/windowmodel.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -61,6 +65,62 @@ protected:
         option.palette.setColor(QPalette::Text, text);
         option.palette.setColor(QPalette::HighlightedText, text);
     }
+};
+
+// A value the rule refuses stays in the open editor, so that it can be
+// corrected: Enter and Tab write the cell first and leave the editor only
+// when the field took the value. The shared editor would close and show the
+// old value again while the row stays in edit.
+class TParamsDelegate : public TGridDelegate {
+public:
+    TParamsDelegate(TEnhDBGrid* grid) : TGridDelegate(grid), m_grid(grid) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const bool typed = line && line->isModified();
+        const QString text = line ? line->text() : QString();
+        const TField* field = m_grid->ColumnField(index.column());
+        const QString before = field ? field->AsString() : QString();
+        TGridDelegate::setModelData(editor, model, index);
+        // Refused: the field kept its value and it is not what was typed.
+        m_refused = typed && field && field->AsString() == before && before != text;
+        if (m_refused)
+            line->setModified(true); // written again on the next Enter
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* line = qobject_cast<QLineEdit*>(object);
+        // The refusal's message box takes the focus from the editor; the
+        // editor stays open with what was typed.
+        if (line && event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (m_committing || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
+        }
+        if (line && event->type() == QEvent::KeyPress && line->isModified()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                m_refused = false;
+                m_committing = true;
+                Q_EMIT commitData(line);
+                m_committing = false;
+                if (m_refused) {
+                    line->setFocus();
+                    line->selectAll();
+                    return true;
+                }
+            }
+        }
+        return TGridDelegate::eventFilter(object, event);
+    }
+
+private:
+    TEnhDBGrid* m_grid;
+    mutable bool m_refused = false;
+    bool m_committing = false;
 };
 
 } // namespace
@@ -113,6 +173,7 @@ TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent)
         grid->SetLayoutSection(IniSection());
         grid->SetAdjustColumnWidth(true);
         grid->SetReadOnly(!m_mayChange);
+        grid->setItemDelegate(new TParamsDelegate(grid));
     };
 
     pgcParams = new TEnhPageCtrl(this);

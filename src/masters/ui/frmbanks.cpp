@@ -11,6 +11,7 @@
 #include "masters/prnbanks.h"
 #include "reports/engine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
+#include "ui/dialogs.h"
 #include "ui/dbnavigator.h"
 #include "ui/enhdbcombobox.h"
 #include "ui/enhdbedit.h"
@@ -25,6 +26,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +80,18 @@ TFrmBanks::TFrmBanks(TEnhDatabase* db, QWidget* parent)
             ShowBranch();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    // A sheet of the banks brought into view makes the navigator work on the
+    // banks again, even when the focus stayed in the accounts grid.
+    connect(pgcMain, &QTabWidget::currentChanged, this, [this] {
+        if (navigator->DataSource() != Source())
+            navigator->SetDataSource(Source());
+    });
+    // Delete names what it deletes: the account or the bank the navigator
+    // works on; Ctrl+Del in the accounts grid deletes the account.
+    disconnect(navigator->actDelete, &QAction::triggered, navigator, nullptr);
+    connect(navigator->actDelete, &QAction::triggered, this,
+            [this] { DeleteCurrent(navigator->DataSource() == m_accountSource); });
+    grdAccounts->installEventFilter(this);
     resize(760, 560);
     OpenTable();
     Accounts()->Open();
@@ -210,6 +224,17 @@ void TFrmBanks::FocusChanged(QWidget* now)
     }
 }
 
+void TFrmBanks::DeleteCurrent(bool account)
+{
+    TEnhTable* table = account ? Accounts() : Table();
+    if (!table->Active() || table->IsEmpty() || table->IsEditing())
+        return;
+    if (!AskYesNo(this, account ? QStringLiteral("Διαγραφή λογαριασμού;") : QStringLiteral("Διαγραφή εγγραφής;")))
+        return;
+    RunGuarded([&] { (account ? m_accountSource->DataSet() : Source()->DataSet())->Delete(); }, this);
+    navigator->UpdateButtons();
+}
+
 void TFrmBanks::ShowDirectory()
 {
     RunGuarded(
@@ -258,6 +283,13 @@ void TFrmBanks::PrintBanks()
 
 bool TFrmBanks::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == grdAccounts && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+            DeleteCurrent(true);
+            return true;
+        }
+    }
     if (grdDirectory) {
         if (event->type() == QEvent::MouseButtonDblClick && watched == grdDirectory->viewport()) {
             PickBranch();

@@ -36,6 +36,9 @@ public:
     // the bank, which is saved; the grid hides.
     void PickBranch();
     void PrintBanks();
+    // Deletes the current account or the current bank after asking
+    // "Διαγραφή λογαριασμού;" or "Διαγραφή εγγραφής;".
+    void DeleteCurrent(bool account);
 
     TEnhDBComboBox* cbDescr = nullptr;
     TEnhDBEdit* edHebic = nullptr;

@@ -26,11 +26,13 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -219,6 +221,43 @@ void TFrmPersons::BuildList()
     layout->addWidget(grdPersons);
 }
 
+void TFrmPersons::showEvent(QShowEvent* event)
+{
+    TFrmBasic::showEvent(event); // the grid has its stored layout by now
+    FitCodeColumns();
+}
+
+void TFrmPersons::FitCodeColumns()
+{
+    // Codes and tax numbers are read whole: their columns are never narrower
+    // than the widest value their fields hold, whatever layout was stored.
+    const QFontMetrics fm(grdPersons->font());
+    auto widest = [&](const QString& letters) {
+        int w = 0;
+        for (QChar c : letters)
+            w = std::max(w, fm.horizontalAdvance(c));
+        return w;
+    };
+    const int digit = widest(QStringLiteral("0123456789"));
+    const int letter = std::max(
+        digit, widest(QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩABCDEFGHIJKLMNOPQRSTUVWXYZ")));
+    if (!grdPersons->model())
+        return;
+    const int margin = 2 * (grdPersons->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdPersons) + 1) + 4;
+    for (int c = 0; c < grdPersons->model()->columnCount(); ++c) {
+        const TField* field = grdPersons->ColumnField(c);
+        if (!field)
+            continue;
+        const QString name = field->FieldName();
+        const bool code = name.compare(CodeField, Qt::CaseInsensitive) == 0;
+        if (!code && name.compare(QStringLiteral("AFM"), Qt::CaseInsensitive) != 0)
+            continue;
+        const int need = field->Size() * (code ? letter : digit) + margin;
+        if (grdPersons->columnWidth(c) < need)
+            grdPersons->setColumnWidth(c, need);
+    }
+}
+
 void TFrmPersons::BuildCard()
 {
     QWidget* p = tsDetails;
@@ -383,8 +422,9 @@ void TFrmPersons::UpdateControls()
     // The code is given once, when the person is entered.
     edCode->SetReadOnly(m_persons->State() != TDataSetState::Insert);
     const bool hasPerson = !m_persons->IsEmpty() || m_persons->IsEditing();
-    const bool worker = hasPerson && m_dm->Rules().CategoryIsWorker(m_persons->FieldByName(CategoryField)->AsString());
-    chkResponsible->setEnabled(worker);
+    const bool mayLead =
+        hasPerson && m_dm->Rules().CategoryMayLeadCrew(m_persons->FieldByName(CategoryField)->AsString());
+    chkResponsible->setEnabled(mayLead);
     actCheckAfm->setEnabled(hasPerson);
 }
 

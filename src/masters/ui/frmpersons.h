@@ -113,9 +113,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildList();
+    void FitCodeColumns();
     void BuildCard();
     void BuildInsurance();
     void BuildCosts();

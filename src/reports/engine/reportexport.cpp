@@ -1,5 +1,6 @@
 #include "reportexport.h"
 
+#include "core/systemerrors.h"
 #include "csvwriter.h"
 #include "report.h"
 #include "reportfiles.h"
@@ -363,7 +364,7 @@ void ExportXlsx(TReportSource& rows, const QString& title, const QString& path) 
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR) {
         QString reason = QString::fromUtf8(lxw_strerror(error));
-        if (errno != 0) reason += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (errno != 0) reason += QStringLiteral(": ") + SystemErrorReason(errno);
         FileError(path, reason);
     }
     QFile produced(work.filePath(QStringLiteral("export.xlsx")));

@@ -1,5 +1,6 @@
 #include "reportpagestore.h"
 
+#include "core/systemerrors.h"
 #include "data/vareloerror.h"
 
 #include <QDataStream>
@@ -21,7 +22,7 @@ constexpr std::size_t CachedPages = 4;
 [[noreturn]] void StoreError(const QString& reason)
 {
     throw VareloError(QStringLiteral("Οι σελίδες της προεπισκόπησης δεν γράφτηκαν στο προσωρινό αρχείο:\n%1")
-                          .arg(reason));
+                          .arg(GreekErrorText(reason)));
 }
 
 } // namespace
