@@ -288,8 +288,7 @@ QVariant TDBLookupCombo::ValueFromText(const QString& text) const {
     if (code.isEmpty()) return {};
     const int i = IndexOfCode(code);
     if (i < 0) {
-        const TField* f = Field();
-        throw VareloError(UnknownCodeMessage(code, f ? f->DisplayName() : FieldName()));
+        throw VareloError(UnknownCodeMessage(code, FieldCaption(Field(), this)));
     }
     return m_entries[i].code;
 }

@@ -1,25 +1,41 @@
 #include "dbnavigator.h"
 
 #include "dialogs.h"
+#include "enhdbedit.h"
+#include "enhdbgrid.h"
 #include "errorhandler.h"
+#include "frmbasic.h"
 
 #include "data/enhdatasource.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QStyle>
 #include <QToolBar>
 
 namespace varelo {
+
+bool SubmitFocusedControl()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<TEnhDBGrid*>(w))
+            return grid->SubmitEditor();
+        if (auto* edit = qobject_cast<TEnhDBEdit*>(w))
+            return !edit->IsModified() || edit->UpdateRecord();
+    }
+    return true;
+}
 
 TDBNavigator::TDBNavigator(QToolBar* toolBar, QObject* parent) : QObject(parent ? parent : toolBar)
 {
     QStyle* style = toolBar->style();
     auto add = [&](QStyle::StandardPixmap icon, const QString& hint, const QKeySequence& key = {}) {
         QAction* a = toolBar->addAction(style->standardIcon(icon), hint);
-        a->setToolTip(key.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText)));
+        a->setToolTip(hint);
         if (!key.isEmpty()) {
             a->setShortcut(key);
             a->setShortcutContext(Qt::WindowShortcut);
+            ShowShortcutInHint(a);
         }
         return a;
     };
@@ -42,7 +58,7 @@ TDBNavigator::TDBNavigator(QToolBar* toolBar, QObject* parent) : QObject(parent 
     connect(actInsert, &QAction::triggered, this, [this] { Run(&TEnhDataSet::Insert); });
     connect(actDelete, &QAction::triggered, this, &TDBNavigator::DeleteRecord);
     connect(actEdit, &QAction::triggered, this, [this] { Run(&TEnhDataSet::Edit); });
-    connect(actPost, &QAction::triggered, this, [this] { Run(&TEnhDataSet::Post); });
+    connect(actPost, &QAction::triggered, this, &TDBNavigator::PostRecord);
     connect(actCancel, &QAction::triggered, this, [this] { Run(&TEnhDataSet::Cancel); });
     connect(actRefresh, &QAction::triggered, this, [this] { Run(&TEnhDataSet::Refresh); });
     UpdateButtons();
@@ -96,10 +112,17 @@ void TDBNavigator::Run(void (TEnhDataSet::*operation)())
     UpdateButtons();
 }
 
+void TDBNavigator::PostRecord()
+{
+    if (!DataSet() || !SubmitFocusedControl())
+        return;
+    Run(&TEnhDataSet::Post);
+}
+
 void TDBNavigator::DeleteRecord()
 {
     TEnhDataSet* ds = DataSet();
-    if (!ds || !AskYesNo(nullptr, QStringLiteral("Διαγραφή εγγραφής;")))
+    if (!ds || !AskYesNo(nullptr, QStringLiteral("Διαγραφή εγγραφής;"), TDefaultButton::No))
         return;
     RunGuarded([&] { ds->Delete(); });
     UpdateButtons();

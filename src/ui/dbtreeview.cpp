@@ -619,7 +619,7 @@ bool TDBTreeView::DeleteSelected()
     TDBTreeNode* node = Selected();
     if (!table || !node || m_readOnly)
         return false;
-    if (m_confirmDelete && !AskOkCancel(this, QStringLiteral("Διαγραφή εγγραφής?")))
+    if (m_confirmDelete && !AskOkCancel(this, QStringLiteral("Διαγραφή εγγραφής?"), TDefaultButton::No))
         return false;
     if (node->IsNew()) {
         Hold lock(m_syncLock);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace varelo {
@@ -24,21 +25,60 @@ QString Title() {
     return QStringLiteral("Varelo");
 }
 
+// Gives the keyboard focus back, when a box closes, to the control that had it
+// before: the platform may leave no window active after a modal box, and then
+// the keys (and the window's shortcuts) would reach nothing until a click.
+class TFocusKeeper {
+public:
+    explicit TFocusKeeper(QWidget* parent) : m_focus(QApplication::focusWidget()) {
+        // Right after another box the window may not be active again yet:
+        // the control that box gave the focus back to still counts.
+        if (!m_focus && parent) m_focus = parent->window()->focusWidget();
+        const QWidget* active = QApplication::activeWindow();
+        if (!m_focus && Restored() && (!active || active == Restored()->window())) m_focus = Restored();
+    }
+    ~TFocusKeeper() {
+        QWidget* w = m_focus;
+        // A control the answer closed or disabled keeps no focus, nor one
+        // behind another modal window still open.
+        if (!w || !w->isVisible() || !w->isEnabled()) return;
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != w->window()) return;
+        // Asked even when the window still counts as active: the platform may
+        // take the activation away once the box is gone.
+        w->window()->activateWindow();
+        if (QApplication::focusWidget() != w) w->setFocus(Qt::ActiveWindowFocusReason);
+        Restored() = w;
+    }
+    TFocusKeeper(const TFocusKeeper&) = delete;
+    TFocusKeeper& operator=(const TFocusKeeper&) = delete;
+
+private:
+    static QPointer<QWidget>& Restored() {
+        static QPointer<QWidget> restored;
+        return restored;
+    }
+
+    QPointer<QWidget> m_focus;
+};
+
 // The toolkit has no Greek texts for its standard buttons, so they are set here.
-bool Ask(QWidget* parent, const QString& text, bool yesNo) {
+bool Ask(QWidget* parent, const QString& text, bool yesNo, TDefaultButton defaultButton) {
+    const TFocusKeeper keeper(parent);
     if (DialogHooks().question) return DialogHooks().question(parent, text);
     QMessageBox box(QMessageBox::Question, Title(), text, QMessageBox::NoButton, Owner(parent));
     QPushButton* yes =
         box.addButton(yesNo ? QStringLiteral("&Ναι") : QStringLiteral("OK"), QMessageBox::YesRole);
     QPushButton* no =
         box.addButton(yesNo ? QStringLiteral("&Οχι") : QStringLiteral("Ακυρο"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(defaultButton == TDefaultButton::No ? no : yes);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
 }
 
 void Message(QWidget* parent, const QString& text, TMessageKind kind) {
+    const TFocusKeeper keeper(parent);
     if (DialogHooks().message) return DialogHooks().message(parent, text, kind);
     const QMessageBox::Icon icon = kind == TMessageKind::Error     ? QMessageBox::Critical
                                    : kind == TMessageKind::Warning ? QMessageBox::Warning
@@ -55,13 +95,14 @@ TDialogHooks& DialogHooks() {
     return hooks;
 }
 
-bool AskYesNo(QWidget* parent, const QString& text) {
-    return Ask(parent, text, true);
+bool AskYesNo(QWidget* parent, const QString& text, TDefaultButton defaultButton) {
+    return Ask(parent, text, true, defaultButton);
 }
-bool AskOkCancel(QWidget* parent, const QString& text) {
-    return Ask(parent, text, false);
+bool AskOkCancel(QWidget* parent, const QString& text, TDefaultButton defaultButton) {
+    return Ask(parent, text, false, defaultButton);
 }
-TYesNoCancel AskYesNoCancel(QWidget* parent, const QString& text) {
+TYesNoCancel AskYesNoCancel(QWidget* parent, const QString& text, TDefaultButton defaultButton) {
+    const TFocusKeeper keeper(parent);
     if (DialogHooks().question3) return DialogHooks().question3(parent, text);
     if (DialogHooks().question)
         return DialogHooks().question(parent, text) ? TYesNoCancel::Yes : TYesNoCancel::No;
@@ -69,7 +110,7 @@ TYesNoCancel AskYesNoCancel(QWidget* parent, const QString& text) {
     QPushButton* yes = box.addButton(QStringLiteral("&Ναι"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Οχι"), QMessageBox::NoRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Ακυρο"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(defaultButton == TDefaultButton::No ? no : yes);
     box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == yes) return TYesNoCancel::Yes;

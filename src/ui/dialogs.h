@@ -7,17 +7,24 @@ class QWidget;
 
 namespace varelo {
 
+// Which button of a question Enter presses. Questions that throw work away or
+// delete data default to No, so that a hurried Enter keeps the data.
+enum class TDefaultButton { Yes, No };
+
 // The program's message boxes. Every question and message goes through these,
-// so that tests can answer them without a screen.
-bool AskYesNo(QWidget* parent, const QString& text);
-bool AskOkCancel(QWidget* parent, const QString& text);
+// so that tests can answer them without a screen. When a box closes, the
+// keyboard focus goes back to the control that had it, so that the keys go on
+// working where they were typed.
+bool AskYesNo(QWidget* parent, const QString& text, TDefaultButton defaultButton = TDefaultButton::Yes);
+bool AskOkCancel(QWidget* parent, const QString& text, TDefaultButton defaultButton = TDefaultButton::Yes);
 void ShowInfo(QWidget* parent, const QString& text);
 void ShowWarning(QWidget* parent, const QString& text);
 void ShowError(QWidget* parent, const QString& text);
 
 // A question with the buttons Yes, No and Cancel.
 enum class TYesNoCancel { Yes, No, Cancel };
-TYesNoCancel AskYesNoCancel(QWidget* parent, const QString& text);
+TYesNoCancel AskYesNoCancel(QWidget* parent, const QString& text,
+                            TDefaultButton defaultButton = TDefaultButton::Yes);
 
 enum class TMessageKind { Info, Warning, Error };
 

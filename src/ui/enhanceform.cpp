@@ -84,7 +84,7 @@ bool TEnhanceForm::CloseQuery() {
 bool TEnhanceForm::CloseGuard() {
     const QList<TEnhDataSet*> pending = PendingDataSets();
     if (pending.isEmpty()) return true;
-    if (!AskYesNo(this, QStringLiteral("Εχουν γίνει αλλαγές. Να ακυρωθούν;"))) return false;
+    if (!AskYesNo(this, QStringLiteral("Εχουν γίνει αλλαγές. Να ακυρωθούν;"), TDefaultButton::No)) return false;
     // Cancelling one dataset may end the edit of another (a detail of a
     // master), so each is asked again before it is cancelled.
     for (TEnhDataSet* ds : pending)

@@ -115,6 +115,11 @@ void TEnhDBComboBox::DataChange() {
     HookLineEdit();
     EditingChange();
     const TField* f = Field();
+    // Typing stops at the size of a text field, as in a bound edit.
+    if (QLineEdit* edit = lineEdit()) {
+        const int length = f && f->DataType() == TFieldType::String && f->Size() > 0 ? f->Size() : 32767;
+        if (edit->maxLength() != length) edit->setMaxLength(length);
+    }
     const QString value = f ? f->AsString() : QString();
     const int index = f ? ComboIndexOfValue(m_items, m_values, m_valuesEnabled, value) : -1;
     // Only what differs is set again, so that the caret and selection of a

@@ -23,7 +23,8 @@ QVariant ComboValueOf(const QStringList& items, const QStringList& values, bool 
 
 // A combo box bound to a field.
 //  - Without ValuesEnabled the field stores the text shown, and the box also
-//    takes typed text (written on leaving or Enter).
+//    takes typed text (written on leaving or Enter), at most as many
+//    characters as a text field holds.
 //  - With ValuesEnabled the box is a pick-only list of Items and the field
 //    stores the entry of Values at the same position ("Αγαμος"/"Εγγαμος"
 //    stored as "0"/"1").

@@ -26,9 +26,9 @@ bool HasDigit(const QString& text) {
     return false;
 }
 
-[[noreturn]] void RaiseNotA(const QString& what, const TField* field, const QString& text) {
+[[noreturn]] void RaiseNotA(const QString& what, const QString& caption, const QString& text) {
     throw VareloError(QStringLiteral("Η τιμή \"%1\" δεν είναι %2 για το πεδίο '%3'")
-                          .arg(text.trimmed(), what, field->DisplayName()));
+                          .arg(text.trimmed(), what, caption));
 }
 
 QString NumberText(const QString& format, const QVariant& value, bool integer) {
@@ -58,8 +58,9 @@ QString FieldEditText(const TField* field) {
     return FieldDisplayText(field);
 }
 
-QVariant FieldValueFromText(const TField* field, const QString& text) {
+QVariant FieldValueFromText(const TField* field, const QString& text, const QString& fieldCaption) {
     const QString trimmed = text.trimmed();
+    const QString caption = fieldCaption.isEmpty() ? field->DisplayName() : fieldCaption;
     switch (field->DataType()) {
     case TFieldType::String:
     case TFieldType::Memo:
@@ -71,7 +72,7 @@ QVariant FieldValueFromText(const TField* field, const QString& text) {
         bool ok = false;
         const double v = ParseFloat(trimmed, &ok);
         if (!ok || v != std::trunc(v) || std::fabs(v) > 2147483647.0)
-            RaiseNotA(QStringLiteral("έγκυρος ακέραιος"), field, text);
+            RaiseNotA(QStringLiteral("έγκυρος ακέραιος"), caption, text);
         return int(v);
     }
     case TFieldType::Float: {
@@ -80,19 +81,19 @@ QVariant FieldValueFromText(const TField* field, const QString& text) {
         if (number.endsWith(QLatin1Char('%'))) number = number.chopped(1).trimmed();
         bool ok = false;
         const double v = ParseFloat(number, &ok);
-        if (!ok) RaiseNotA(QStringLiteral("έγκυρος αριθμός"), field, text);
+        if (!ok) RaiseNotA(QStringLiteral("έγκυρος αριθμός"), caption, text);
         return v;
     }
     case TFieldType::Date: {
         if (!HasDigit(text)) return {};
         const QDate d = ParseDate(text);
-        if (!d.isValid()) RaiseNotA(QStringLiteral("έγκυρη ημερομηνία"), field, text);
+        if (!d.isValid()) RaiseNotA(QStringLiteral("έγκυρη ημερομηνία"), caption, text);
         return d;
     }
     case TFieldType::Time: {
         if (!HasDigit(text)) return {};
         const QTime t = ParseTime(trimmed);
-        if (!t.isValid()) RaiseNotA(QStringLiteral("έγκυρη ώρα"), field, text);
+        if (!t.isValid()) RaiseNotA(QStringLiteral("έγκυρη ώρα"), caption, text);
         return t;
     }
     case TFieldType::DateTime: {
@@ -101,7 +102,7 @@ QVariant FieldValueFromText(const TField* field, const QString& text) {
         const QDate d = ParseDate(parts.value(0));
         const QTime t = parts.size() > 1 ? ParseTime(parts[1]) : QTime(0, 0);
         if (!d.isValid() || !t.isValid() || parts.size() > 2)
-            RaiseNotA(QStringLiteral("έγκυρη ημερομηνία"), field, text);
+            RaiseNotA(QStringLiteral("έγκυρη ημερομηνία"), caption, text);
         return QDateTime(d, t);
     }
     case TFieldType::Boolean: {
@@ -113,7 +114,7 @@ QVariant FieldValueFromText(const TField* field, const QString& text) {
         if (s == QStringLiteral("ΟΧΙ") || s == QStringLiteral("ΌΧΙ") || s == QLatin1String("F") ||
             s == QLatin1String("FALSE") || s == QLatin1String("0"))
             return false;
-        RaiseNotA(QStringLiteral("έγκυρη τιμή (Ναι/Οχι)"), field, text);
+        RaiseNotA(QStringLiteral("έγκυρη τιμή (Ναι/Οχι)"), caption, text);
     }
     case TFieldType::Blob:
         return text.toUtf8();
@@ -312,7 +313,7 @@ void TEnhDBEdit::SetReadOnly(bool readOnly) {
 }
 
 QVariant TEnhDBEdit::ValueFromText(const QString& text) const {
-    return FieldValueFromText(Field(), text);
+    return FieldValueFromText(Field(), text, FieldCaption(Field(), this));
 }
 
 QString TEnhDBEdit::TextFromField(bool editing) const {

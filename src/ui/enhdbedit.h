@@ -22,9 +22,10 @@ QString FieldDisplayText(const TField* field);
 // when there is none).
 QString FieldEditText(const TField* field);
 // The value typed text stands for: null for an empty text (or an empty date
-// mask); throws VareloError naming the field when the text does not read as
-// a value of the field's type.
-QVariant FieldValueFromText(const TField* field, const QString& text);
+// mask); throws VareloError naming the field (by `caption`, or by the field's
+// label when none is given) when the text does not read as a value of the
+// field's type.
+QVariant FieldValueFromText(const TField* field, const QString& text, const QString& caption = {});
 // The toolkit's input mask for a field's edit mask: "!99/99/9999;1; " becomes
 // "00/00/0000" (digits optional, a blank shown as a space, which the toolkit
 // assumes). Empty stays empty.

@@ -3,6 +3,7 @@
 #include "core/globaldata.h"
 #include "data/enhdatasource.h"
 #include "data/field.h"
+#include "dbnavigator.h"
 #include "dialogs.h"
 #include "enhcalendar.h"
 #include "enhdbedit.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QLineEdit>
@@ -209,7 +211,14 @@ void TEnhDBGrid::ApplyColumnLook() {
 void TEnhDBGrid::FollowDataSet() {
     if (!m_model || !selectionModel()) return;
     const int row = m_model->CurrentRow();
-    const QModelIndex want = row >= 0 ? m_model->index(row, CurrentColumnOrFirst()) : QModelIndex();
+    // A record just inserted starts in its first editable column, so that what
+    // is typed next goes where a new row begins.
+    const bool inserting = DataSet() && DataSet()->State() == TDataSetState::Insert;
+    const bool insertStarted = inserting && !m_followingInsert;
+    m_followingInsert = inserting;
+    const int column = insertStarted && row >= 0 ? FirstEditableColumn(row) : CurrentColumnOrFirst();
+    if (insertStarted) m_currentColumn = column;
+    const QModelIndex want = row >= 0 ? m_model->index(row, column) : QModelIndex();
     if (want == currentIndex()) return;
     // An editor left open belongs to the record the dataset left: drop it.
     if (state() == QAbstractItemView::EditingState)
@@ -266,6 +275,17 @@ int TEnhDBGrid::CurrentColumnOrFirst() const {
     const int c = currentIndex().isValid() ? currentIndex().column() : m_currentColumn;
     if (c >= 0 && m_model && c < m_model->columnCount() && !isColumnHidden(c) && !IsFixedColumn(c)) return c;
     return FirstScrollingColumn();
+}
+
+int TEnhDBGrid::FirstEditableColumn(int row) const {
+    int checkable = -1;
+    for (int c : VisibleColumns()) {
+        if (IsFixedColumn(c)) continue;
+        const Qt::ItemFlags flags = m_model->flags(m_model->index(row, c));
+        if (flags & Qt::ItemIsEditable) return c;
+        if (checkable < 0 && (flags & Qt::ItemIsUserCheckable)) checkable = c;
+    }
+    return checkable >= 0 ? checkable : FirstScrollingColumn();
 }
 
 int TEnhDBGrid::FixedWidth() const {
@@ -520,15 +540,21 @@ void TEnhDBGrid::keyPressEvent(QKeyEvent* event) {
             }
             break;
         case Qt::Key_Insert:
-            if (mods == Qt::NoModifier && !m_rowSelect) {
-                InsertRecord();
+            if (mods == Qt::NoModifier) {
+                if (CanModify() && !m_rowSelect)
+                    InsertRecord();
+                else
+                    TriggerNavigator(&TDBNavigator::actInsert);
                 event->accept();
                 return;
             }
             break;
         case Qt::Key_Delete:
-            if (mods == Qt::ControlModifier) {
-                DeleteRecord();
+            if (mods == Qt::ControlModifier || mods == Qt::NoModifier) {
+                if (CanModify())
+                    DeleteRecord();
+                else
+                    TriggerNavigator(&TDBNavigator::actDelete);
                 event->accept();
                 return;
             }
@@ -594,6 +620,21 @@ bool TEnhDBGrid::ToggleCell(const QModelIndex& index) {
     return changed;
 }
 
+// A list that neither inserts nor deletes itself (a read-only or row-select
+// grid beside a card) leaves Insert and Delete to the window's record
+// navigator on the same dataset, which asks and checks as its buttons do.
+void TEnhDBGrid::TriggerNavigator(QAction* TDBNavigator::*action) {
+    TEnhDataSet* ds = DataSet();
+    if (!ds) return;
+    for (TDBNavigator* navigator : window()->findChildren<TDBNavigator*>()) {
+        if (navigator->DataSource() && navigator->DataSource()->DataSet() == ds) {
+            QAction* a = navigator->*action;
+            if (a->isEnabled()) a->trigger();
+            return;
+        }
+    }
+}
+
 void TEnhDBGrid::InsertRecord() {
     if (!CanModify()) return;
     RunGuarded([this] { DataSet()->Insert(); }, this);
@@ -602,9 +643,24 @@ void TEnhDBGrid::InsertRecord() {
 
 void TEnhDBGrid::DeleteRecord() {
     if (!CanModify() || DataSet()->IsEmpty()) return;
-    if (!AskYesNo(this, QStringLiteral("Διαγραφή εγγραφής;"))) return;
+    if (!AskYesNo(this, QStringLiteral("Διαγραφή εγγραφής;"), TDefaultButton::No)) return;
     RunGuarded([this] { DataSet()->Delete(); }, this);
     FollowDataSet();
+}
+
+bool TEnhDBGrid::SubmitEditor() {
+    if (state() != QAbstractItemView::EditingState) return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return true;
+    // A list still dropped down is closed; the entry the box shows is taken.
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->hidePopup();
+    commitData(editor);
+    if (m_delegate->LastCommitRefused()) {
+        editor->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    return true;
 }
 
 void TEnhDBGrid::CancelRecord() {

@@ -6,10 +6,12 @@
 #include <QTableView>
 #include <functional>
 
+class QAction;
 class QLineEdit;
 
 namespace varelo {
 
+class TDBNavigator;
 class TEnhDBGrid;
 class TEnhDataSet;
 class TEnhDataSource;
@@ -30,8 +32,11 @@ using TGridMouseEvent = std::function<void(TEnhDBGrid* sender, Qt::MouseButtons 
 // The grid's current row is the dataset's current record: moving one moves
 // the other, and a move the dataset refuses (a post that fails) shows its
 // message and leaves the grid where the record is. Typing into a cell puts the
-// record into edit; Insert starts a new record, Ctrl+Delete deletes the current
-// one after asking, Escape cancels the changes of the record.
+// record into edit; Insert starts a new record (in its first editable column),
+// Delete or Ctrl+Delete deletes the current one after asking (No being the
+// default answer), Escape closes an open cell editor and then cancels the
+// changes of the record. Saving from the window (SubmitEditor) takes the text
+// of an open cell editor first.
 //
 // On top of a plain grid: titles of several lines ("~" in a caption),
 // check-box columns, fixed columns on the left that do not scroll, Enter moving
@@ -91,6 +96,10 @@ public:
 
     // A cell editor is open.
     bool EditorMode() const { return state() == QAbstractItemView::EditingState; }
+    // Writes the text of an open cell editor into its field and closes the
+    // editor, as Enter does; false when the field refused it (the message has
+    // been shown and the editor stays open). True when no editor is open.
+    bool SubmitEditor();
 
     bool IsCheckBoxColumn(int column) const;
     bool IsDateColumn(int column) const;
@@ -142,6 +151,7 @@ private:
     void DecorateEditor(QLineEdit* editor, const QModelIndex& index);
     void InsertRecord();
     void DeleteRecord();
+    void TriggerNavigator(QAction* TDBNavigator::*action);
     void CancelRecord();
     bool CanModify() const;
     void ChooseDate(const QModelIndex& index, const QDate& date);
@@ -153,6 +163,9 @@ private:
     int FirstScrollingColumn() const;
     int LastColumn() const;
     int CurrentColumnOrFirst() const;
+    // The first column of a row that takes typing (else a check box, else the
+    // first scrolling column).
+    int FirstEditableColumn(int row) const;
     int FixedWidth() const;
     void AdjustWidths();
     void SyncFrozenView();
@@ -178,6 +191,7 @@ private:
     QString m_layoutSection;
     bool m_layoutLoaded = false;
     bool m_syncing = false;
+    bool m_followingInsert = false; // the current record is being inserted
     bool m_adjusting = false;
     bool m_movingSections = false;
     int m_currentColumn = -1;

@@ -208,7 +208,7 @@ void TEnhDBMemo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         const TField* f = Field();
         if (f && IsModified()) {
-            if (AskYesNo(this, QString::fromUtf8(MemoDiscardQuestion))) Reset();
+            if (AskYesNo(this, QString::fromUtf8(MemoDiscardQuestion), TDefaultButton::No)) Reset();
             event->accept();
             return;
         }

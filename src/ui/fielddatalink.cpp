@@ -1,10 +1,105 @@
 #include "fielddatalink.h"
 
 #include "data/enhdatasource.h"
+#include "data/field.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QWidget>
 
 namespace varelo {
 
-TFieldDataLink::TFieldDataLink(QObject* parent) : QObject(parent) {}
+namespace {
+
+QString CleanCaption(QString text)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
+    text.remove(mnemonic);
+    text.replace(QLatin1Char('~'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The label a layout puts beside the control, or null.
+const QLabel* LabelBeside(const QWidget* control)
+{
+    const QWidget* parent = control->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout)
+        return nullptr;
+    // The control may sit in a layout nested in the parent's.
+    QList<QLayout*> layouts{layout};
+    for (int i = 0; i < layouts.size(); ++i) {
+        QLayout* l = layouts[i];
+        const int at = l->indexOf(control);
+        if (at < 0) {
+            for (int j = 0; j < l->count(); ++j)
+                if (QLayout* inner = l->itemAt(j)->layout())
+                    layouts << inner;
+            continue;
+        }
+        if (auto* form = qobject_cast<QFormLayout*>(l))
+            return qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(control)));
+        if (auto* grid = qobject_cast<QGridLayout*>(l)) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+            QLayoutItem* left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+            return left ? qobject_cast<const QLabel*>(left->widget()) : nullptr;
+        }
+        if (auto* box = qobject_cast<QBoxLayout*>(l); box && at > 0 && box->direction() == QBoxLayout::LeftToRight)
+            return qobject_cast<const QLabel*>(box->itemAt(at - 1)->widget());
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString ControlCaption(const QWidget* control)
+{
+    if (!control)
+        return {};
+    if (const QWidget* top = control->window())
+        for (const QLabel* label : top->findChildren<QLabel*>())
+            if (label->buddy() == control)
+                return CleanCaption(label->text());
+    if (const QLabel* label = LabelBeside(control))
+        return CleanCaption(label->text());
+    return {};
+}
+
+QString FieldCaption(const TField* field, const QWidget* control)
+{
+    if (field && field->DisplayLabel() != field->FieldName())
+        return field->DisplayName();
+    const QString caption = ControlCaption(control);
+    if (!caption.isEmpty())
+        return caption;
+    return field ? field->FieldName() : QString();
+}
+
+TFieldDataLink::TFieldDataLink(QObject* parent) : QObject(parent)
+{
+    if (auto* control = qobject_cast<QWidget*>(parent))
+        control->installEventFilter(this);
+}
+
+bool TFieldDataLink::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && !m_shown && watched == parent()) {
+        m_shown = true;
+        watched->removeEventFilter(this);
+        // Typed text not yet written stays; otherwise the field's value shows.
+        if (!m_modified)
+            DataChange();
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 TFieldDataLink::~TFieldDataLink()
 {

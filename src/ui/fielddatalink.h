@@ -6,9 +6,20 @@
 
 #include "data/enhdatasource.h"
 
+class QWidget;
+
 namespace varelo {
 
 class TField;
+
+// The caption a window gives a control: the text of the label whose buddy it
+// is, else of the label beside it (to its left in a grid layout, its row's
+// label in a form layout); mnemonic "&", a closing ":" and the line breaks of
+// a caption ("~") taken out. Empty when the control has no label.
+QString ControlCaption(const QWidget* control);
+// The name messages give the field a control edits: the field's own label,
+// else the control's caption, else the field's name.
+QString FieldCaption(const TField* field, const QWidget* control);
 
 // Binds one control to one field of the dataset behind a data source; every
 // bound control of the program works through one of these.
@@ -24,6 +35,11 @@ class TField;
 //    dataset posts;
 //  - on an error from the field (its OnValidate, a conversion), the record
 //    keeps the control's text and the error goes to the error handler.
+//
+// A control usually sets its handlers after binding, so the value shown at
+// binding time may have gone to no handler: the link shows the field once
+// more when the control (the link's parent widget) is first shown, so that
+// the first paint already shows the record.
 class TFieldDataLink : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +75,9 @@ public:
     std::function<void()> OnUpdateData;
     std::function<void()> OnEditingChange;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Rebind();
     void DataChange();
@@ -69,6 +88,7 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_updating = false;
+    bool m_shown = false; // the control has been shown once
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_sourceConnection;
 };

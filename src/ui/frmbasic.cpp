@@ -105,8 +105,22 @@ void TFrmBasic::SavePlacement() {
     ini->endGroup();
 }
 
+void ShowShortcutInHint(QAction* action) {
+    const QKeySequence key = action->shortcut();
+    if (key.isEmpty()) return;
+    const QString suffix = QStringLiteral(" (%1)").arg(key.toString(QKeySequence::NativeText));
+    const QString hint = action->toolTip();
+    if (!hint.endsWith(suffix)) action->setToolTip(hint + suffix);
+}
+
 void TFrmBasic::showEvent(QShowEvent* event) {
     if (!m_placementLoaded) LoadPlacement();
+    // By the first show the window has given its buttons their keys.
+    if (!m_hintsShown && tlbStd) {
+        m_hintsShown = true;
+        for (QAction* a : tlbStd->actions())
+            ShowShortcutInHint(a);
+    }
     TEnhanceForm::showEvent(event);
 }
 

@@ -27,8 +27,12 @@ struct TStoredPlacement {
 // a stored height of 0 (or none) keeps the designed size.
 QRect ClampPlacement(const TStoredPlacement& stored, QSize screen, QRect current);
 
+// Adds the action's key to its hint: "Αποθήκευση (Ctrl+S)". An action without
+// a key, or whose hint shows it already, stays as it is.
+void ShowShortcutInHint(QAction* action);
+
 // Base of the card and list windows: the standard tool bar "tlbStd" whose first
-// button closes the window, and the window's placement kept in the per-user
+// button closes the window (the buttons' hints show their keys), and the window's placement kept in the per-user
 // settings file under the section IniSection().
 class TFrmBasic : public TEnhanceForm {
     Q_OBJECT
@@ -57,6 +61,7 @@ protected:
 private:
     QVBoxLayout* m_layout = nullptr;
     bool m_placementLoaded = false;
+    bool m_hintsShown = false;
 };
 
 } // namespace varelo

@@ -5,6 +5,7 @@
 #include "enhdbedit.h"
 #include "enhdbgrid.h"
 #include "errorhandler.h"
+#include "fielddatalink.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -80,10 +81,11 @@ void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 }
 
 void TGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    m_refused = false;
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const QModelIndex at = index;
         if (combo->currentIndex() >= 0 && combo->currentText() != at.data(Qt::EditRole).toString())
-            RunGuarded([&] { model->setData(at, combo->currentText(), Qt::EditRole); }, m_grid);
+            m_refused = !RunGuarded([&] { model->setData(at, combo->currentText(), Qt::EditRole); }, m_grid);
         return;
     }
     auto* line = qobject_cast<QLineEdit*>(editor);
@@ -91,8 +93,15 @@ void TGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
     if (!line || !field || !line->isModified()) return;
     // An error (a text that does not read, a value the field refuses) shows in
     // the error box; the field keeps what it had.
-    RunGuarded([&] { model->setData(index, FieldValueFromText(field, line->text()), Qt::EditRole); }, m_grid);
-    line->setModified(false);
+    // A refusal names the field by its column's title.
+    QString caption = m_grid->Model()->Columns().value(index.column()).title;
+    caption.replace(QLatin1Char('~'), QLatin1Char(' '));
+    if (caption.trimmed().isEmpty()) caption = FieldCaption(field, nullptr);
+    m_refused = !RunGuarded(
+        [&] { model->setData(index, FieldValueFromText(field, line->text(), caption.trimmed()), Qt::EditRole); },
+        m_grid);
+    // A refused text stays pending, so that a save tried again refuses it again.
+    if (!m_refused) line->setModified(false);
 }
 
 void TGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -23,6 +23,8 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    // The field refused the text the last commit of an editor wrote.
+    bool LastCommitRefused() const { return m_refused; }
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -31,6 +33,7 @@ protected:
 
 private:
     TEnhDBGrid* m_grid;
+    mutable bool m_refused = false;
 };
 
 } // namespace varelo

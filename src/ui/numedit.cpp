@@ -5,12 +5,12 @@
 #include "data/vareloerror.h"
 #include "enhdbedit.h"
 #include "errorhandler.h"
+#include "fielddatalink.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -171,17 +171,8 @@ void TNumEdit::SetAlignment(Qt::Alignment alignment) {
 
 QString TNumEdit::FieldName() const {
     if (!m_label.isEmpty()) return m_label;
-    if (const QWidget* top = window()) {
-        const auto labels = top->findChildren<QLabel*>();
-        for (const QLabel* label : labels) {
-            if (label->buddy() != this) continue;
-            QString text = label->text();
-            text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-            text = text.trimmed();
-            if (text.endsWith(QLatin1Char(':'))) text.chop(1);
-            return text.trimmed();
-        }
-    }
+    const QString caption = ControlCaption(this);
+    if (!caption.isEmpty()) return caption;
     return accessibleName().isEmpty() ? objectName() : accessibleName();
 }
 

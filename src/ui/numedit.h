@@ -72,11 +72,11 @@ public:
     void SetIsRate(bool isRate);
     Qt::Alignment Alignment() const { return m_alignment; }
     void SetAlignment(Qt::Alignment alignment);
-    // The name of the value in messages; empty: the text of the label whose
-    // buddy the box is.
+    // The name of the value in messages; empty: the box's caption (the label
+    // whose buddy it is, or the label beside it).
     QString Label() const { return m_label; }
     void SetLabel(const QString& label) { m_label = label; }
-    // The name messages use (Label, the buddy label, else the object name).
+    // The name messages use (Label, the caption, else the object name).
     QString FieldName() const;
 
     // The number in the box. An empty text is 0; a text that does not convert

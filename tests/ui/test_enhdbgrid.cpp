@@ -350,7 +350,7 @@ private Q_SLOTS:
         TypeText(editor, QStringLiteral("12χ"));
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(m_errors, QStringList{QStringLiteral(
-                               "Η τιμή \"12χ\" δεν είναι έγκυρος αριθμός για το πεδίο 'Amount'")});
+                               "Η τιμή \"12χ\" δεν είναι έγκυρος αριθμός για το πεδίο 'Ποσό'")});
         QCOMPARE(w.Value(QStringLiteral("Amount")).toDouble(), 2500.75);
     }
 
@@ -410,7 +410,8 @@ private Q_SLOTS:
         QCOMPARE(w.data->State(), TDataSetState::Insert);
         QCOMPARE(w.grid->Model()->rowCount(), 6);
         QCOMPARE(w.grid->currentIndex().row(), 2);
-        QCOMPARE(w.grid->currentIndex().column(), w.Column(QStringLiteral("Name")));
+        // The new row starts in its first editable column.
+        QCOMPARE(w.grid->currentIndex().column(), w.Column(QStringLiteral("Code")));
         QTest::keyClick(w.grid, Qt::Key_Escape);
         QCOMPARE(w.data->State(), TDataSetState::Browse);
         QCOMPARE(w.grid->Model()->rowCount(), 5);

@@ -198,7 +198,8 @@ void TFrmCompanies::DeleteMovements()
 {
     RunGuarded(
         [this] {
-            if (m_companies->IsEmpty() || !AskYesNo(this, QStringLiteral("Διαγραφή Κινήσεων Εταιρίας;")))
+            if (m_companies->IsEmpty() ||
+                !AskYesNo(this, QStringLiteral("Διαγραφή Κινήσεων Εταιρίας;"), TDefaultButton::No))
                 return;
             TWaitCursor wait;
             m_dm->Rules().DeleteMovements(SelectedCode(), [](const QString& step) {

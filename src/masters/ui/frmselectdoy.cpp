@@ -97,7 +97,8 @@ void TFrmSelectDOY::ImportClick()
             if (path.isEmpty())
                 return;
             if (!m_offices->IsEmpty() &&
-                !AskYesNo(this, QStringLiteral("Η λίστα των Δ.Ο.Υ. θα αντικατασταθεί από το αρχείο. Συνέχεια;")))
+                !AskYesNo(this, QStringLiteral("Η λίστα των Δ.Ο.Υ. θα αντικατασταθεί από το αρχείο. Συνέχεια;"),
+                          TDefaultButton::No))
                 return;
             const QString current = Name();
             const int count = TTaxOffices(m_db).Import(path);

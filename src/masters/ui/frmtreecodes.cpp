@@ -560,7 +560,7 @@ void TFrmTreeCodes::DeleteNode()
         m_table->Refresh();
         tvTree->RemoveNode(id);
     } else {
-        if (!AskYesNo(this, QStringLiteral("Διαγραφή έργου;")))
+        if (!AskYesNo(this, QStringLiteral("Διαγραφή έργου;"), TDefaultButton::No))
             return;
         m_rules->DeleteRecord(id);
         m_table->Refresh();
