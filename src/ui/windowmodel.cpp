@@ -1,4 +1,8 @@
 #include "windowmodel.h"
+#include <QApplication>
+#include <QAbstractButton>
+#include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -62,6 +66,22 @@ void ActivateForm(QWidget* form) {
         frame->raise();
         frame->activateWindow();
     }
+    // The keyboard goes into the window: to the control that last had it, or
+    // else to its first data control. Done once the menu that opened the
+    // window has closed, which would otherwise take the focus back.
+    QTimer::singleShot(0, form, [form] {
+        if (!form->isVisible()) return;
+        const QWidget* now = QApplication::focusWidget();
+        if (now && form->isAncestorOf(now)) return;
+        QWidget* target = form->focusWidget();
+        for (QWidget* w = form->nextInFocusChain(); !target && w && w != form; w = w->nextInFocusChain()) {
+            if (!form->isAncestorOf(w) || !w->isVisible() || !w->isEnabled()) continue;
+            if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+            if (qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractButton*>(w)) continue;
+            target = w;
+        }
+        if (target) target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 int ExecModal(QWidget* form) {

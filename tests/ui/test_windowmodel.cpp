@@ -10,6 +10,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QLineEdit>
 
 using namespace varelo;
 
@@ -137,6 +140,35 @@ private Q_SLOTS:
         for (QMdiSubWindow* sub : area.subWindowList())
             QVERIFY2(inside.contains(sub->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())));
         area.closeAllSubWindows();
+        SetMdiHost(nullptr);
+    }
+
+    // A window opened from the keyboard takes the keyboard: its first data
+    // control, not its tool buttons, has the focus once the menu is gone.
+    void childWindowTakesTheKeyboard() {
+        QWidget top;
+        auto* area = new QMdiArea(&top);
+        auto* bar = new QLineEdit(&top); // where the focus was before
+        auto* layout = new QVBoxLayout(&top);
+        layout->addWidget(bar);
+        layout->addWidget(area);
+        top.resize(800, 600);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        bar->setFocus();
+        SetMdiHost(area);
+        QLineEdit* edit = nullptr;
+        QPointer<QWidget> ref;
+        ref = OpenChildForm(ref, [&edit](QWidget* owner) {
+            auto* w = new TFrmBasic(owner);
+            auto* inner = new QVBoxLayout(w);
+            inner->addWidget(new QPushButton(QStringLiteral("Αποθήκευση"), w));
+            edit = new QLineEdit(w);
+            inner->addWidget(edit);
+            return w;
+        });
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        area->closeAllSubWindows();
         SetMdiHost(nullptr);
     }
 
