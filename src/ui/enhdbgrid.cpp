@@ -508,6 +508,14 @@ QModelIndex TEnhDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
 
 void TEnhDBGrid::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // Ctrl+PageDown/PageUp and Ctrl+Tab change the page of the window's page
+    // control (list to card and back); the grid leaves them to it.
+    const bool pageKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
+                         event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp;
+    if (pageKey && (mods & Qt::ControlModifier) && state() != QAbstractItemView::EditingState) {
+        event->ignore();
+        return;
+    }
     if (state() != QAbstractItemView::EditingState && m_model) {
         switch (event->key()) {
         case Qt::Key_Return:

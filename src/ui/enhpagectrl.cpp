@@ -1,5 +1,7 @@
 #include "enhpagectrl.h"
 
+#include <QKeyEvent>
+
 #include "errorhandler.h"
 
 #include <QScopedValueRollback>
@@ -46,6 +48,21 @@ void TEnhPageCtrl::PageChanged(int index) {
         }
         VareloEvents::HandleException(error, this);
     }
+}
+
+void TEnhPageCtrl::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp)) {
+        const int step = event->key() == Qt::Key_PageDown ? 1 : -1;
+        for (int i = currentIndex() + step; i >= 0 && i < count(); i += step)
+            if (isTabEnabled(i) && isTabVisible(i)) {
+                setCurrentIndex(i);
+                break;
+            }
+        event->accept();
+        return;
+    }
+    QTabWidget::keyPressEvent(event);
 }
 
 } // namespace varelo

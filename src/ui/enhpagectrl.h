@@ -7,7 +7,7 @@
 namespace varelo {
 
 // The program's page control. A window may refuse a change of page: after the
-// page has changed (by a click, Ctrl+Tab, or Alt and the underlined letter of
+// page has changed (by a click, Ctrl+PageDown/PageUp, Ctrl+Tab, or Alt and the underlined letter of
 // a caption "&..."), OnNewTabSheet is called with the new page; when it throws
 // (VareloError, or VareloAbort to refuse without a message) the previous page
 // comes back and the error goes to the application's error handler. The tabs
@@ -23,6 +23,12 @@ public:
     // Shows a page from the program's side, without asking OnNewTabSheet.
     void SetActivePage(QWidget* page);
     void SetTabIndex(int index);
+
+protected:
+    // Ctrl+PageDown and Ctrl+PageUp go to the next and the previous page from
+    // any control of the pages (Ctrl+Tab too, where the window area does not
+    // take it for switching windows).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void PageChanged(int index);

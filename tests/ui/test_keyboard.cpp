@@ -235,6 +235,32 @@ private Q_SLOTS:
         QVERIFY(!w.chkActive->isChecked());
     }
 
+    // Ctrl+PageDown (and Ctrl+Tab) in the list go to the card and
+    // Ctrl+PageUp back, so the card is reached without the mouse.
+    void ctrlTabLeavesTheListForTheCard()
+    {
+        TTestDatabase t;
+        AddPersons(t.db());
+        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Supervisor = true;
+        TFrmPersons w(t.db());
+        QVERIFY(ShowActive(w));
+        w.grdPersons->setFocus();
+        const int list = w.pgcMain->currentIndex();
+        QTest::keyClick(w.grdPersons, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(w.pgcMain->currentIndex(), list + 1);
+        w.pgcMain->setCurrentIndex(list);
+        w.grdPersons->setFocus();
+        QTest::keyClick(w.grdPersons, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.pgcMain->currentIndex(), list + 1);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.pgcMain, Qt::Key_PageUp,
+                        Qt::ControlModifier);
+        QCOMPARE(w.pgcMain->currentIndex(), list);
+        w.grdPersons->setFocus();
+        QTest::keyClick(w.grdPersons, Qt::Key_Down);
+        QCOMPARE(w.pgcMain->currentIndex(), list); // plain keys stay in the grid
+    }
+
     // Ctrl+S saves as the tool bar's button does: after a code refused in a
     // look-up box and typed again, and with a grid's drop-down cell open.
     void saveFromTheKeyboard_data()
