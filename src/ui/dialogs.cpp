@@ -1,6 +1,12 @@
 #include "dialogs.h"
 
+#include "core/globaldata.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -133,6 +139,44 @@ void ShowHelpContext(QWidget* parent, int context) {
 
 void SetHelpHandler(std::function<void(QWidget*, int)> handler) {
     HelpHandler() = std::move(handler);
+}
+
+namespace {
+
+const QString FileFoldersGroup = QStringLiteral("FileFolders");
+
+void RememberFolder(const QString& key, const QString& path) {
+    if (path.isEmpty() || key.isEmpty()) return;
+    QSettings ini(Global().SettingsFileName(), QSettings::IniFormat);
+    ini.setValue(FileFoldersGroup + QLatin1Char('/') + key, QFileInfo(path).absolutePath());
+}
+
+} // namespace
+
+QString LastFileFolder(const QString& key) {
+    QString folder;
+    if (!key.isEmpty()) {
+        QSettings ini(Global().SettingsFileName(), QSettings::IniFormat);
+        folder = ini.value(FileFoldersGroup + QLatin1Char('/') + key).toString();
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return folder;
+}
+
+QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& filter, const QString& key) {
+    const QString path = QFileDialog::getOpenFileName(Owner(parent), caption, LastFileFolder(key), filter);
+    RememberFolder(key, path);
+    return path;
+}
+
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter,
+                       const QString& key, const QString& extension) {
+    QString path = QFileDialog::getSaveFileName(Owner(parent), caption, QDir(LastFileFolder(key)).filePath(fileName),
+                                                filter);
+    if (path.isEmpty()) return path;
+    if (!extension.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + extension;
+    RememberFolder(key, path);
+    return path;
 }
 
 } // namespace varelo

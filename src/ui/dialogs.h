@@ -39,6 +39,16 @@ struct TDialogHooks {
 };
 TDialogHooks& DialogHooks();
 
+// The standard file dialogs, started in the folder last used for the same
+// kind of file (key), which the per-user settings file keeps under
+// "FileFolders"; the home folder the first time. An empty answer: cancelled.
+// ChooseSaveFile adds the extension (".csv") when the name has none.
+QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& filter, const QString& key);
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName, const QString& filter,
+                       const QString& key, const QString& extension = {});
+// The folder a file dialog of that kind starts in.
+QString LastFileFolder(const QString& key);
+
 // Help by context number (1000 main window, 1040 login, 1200 reports menu,
 // 3200 file maintenance). The application installs the viewer; without one
 // the request does nothing.

@@ -4,8 +4,12 @@
 #include "data/enhdataset.h"
 #include "data/enhdatasource.h"
 #include "dialogs.h"
+#include "errorhandler.h"
+#include "fielddatalink.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 
 namespace varelo {
@@ -104,6 +108,36 @@ void TEnhanceForm::CloseWindow() {
 void TEnhanceForm::SetModalResult(int result) {
     m_modalResult = result;
     if (result != 0) CloseWindow();
+}
+
+namespace {
+
+// The dataset of the bound control that has the focus (or of the bound
+// control a focused inner widget belongs to: the line edit of a combo box).
+TEnhDataSet* FocusedRecord(QWidget* form) {
+    for (QWidget* w = QApplication::focusWidget(); w && w != form; w = w->parentWidget()) {
+        if (auto* link = w->findChild<TFieldDataLink*>(QString(), Qt::FindDirectChildrenOnly))
+            return link->DataSet();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TEnhanceForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        TEnhDataSet* ds = FocusedRecord(this);
+        if (ds && ds->IsEditing()) {
+            QPointer<QWidget> focus = QApplication::focusWidget();
+            if (!ds->Modified() ||
+                AskYesNo(this, QStringLiteral("Εχουν γίνει αλλαγές. Να ακυρωθούν;"), TDefaultButton::No))
+                RunGuarded([ds] { if (ds->IsEditing()) ds->Cancel(); }, this);
+            if (focus) focus->setFocus(Qt::OtherFocusReason);
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TEnhanceForm::closeEvent(QCloseEvent* event) {

@@ -70,6 +70,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape that no control took (a bound control with nothing typed in it)
+    // cancels the edit of that control's record: at once when nothing was
+    // changed, after asking "Εχουν γίνει αλλαγές. Να ακυρωθούν;" (No being the
+    // default) when something was.
+    void keyPressEvent(QKeyEvent* event) override;
     // Called once the close is accepted, before the window goes.
     virtual void WindowClosing() {}
 

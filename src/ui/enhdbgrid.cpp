@@ -525,6 +525,11 @@ void TEnhDBGrid::keyPressEvent(QKeyEvent* event) {
                 event->accept();
                 return;
             }
+            if (m_rowSelect && mods == Qt::NoModifier && OnRowChosen && currentIndex().isValid()) {
+                OnRowChosen(this);
+                event->accept();
+                return;
+            }
             break;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -703,6 +708,11 @@ void TEnhDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() && IsCheckBoxColumn(index.column())) {
         ToggleCell(index);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && index.isValid() && m_rowSelect && OnRowChosen) {
+        OnRowChosen(this);
         event->accept();
         return;
     }

@@ -82,7 +82,8 @@ public:
     // A read-only grid neither edits, toggles, inserts nor deletes.
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
-    // Whole rows selected; no editing, Enter goes to the window.
+    // Whole rows selected; no editing. Enter or a double click on a row calls
+    // OnRowChosen when set, and otherwise goes to the window.
     bool RowSelect() const { return m_rowSelect; }
     void SetRowSelect(bool on);
 
@@ -112,6 +113,9 @@ public:
     TGridMouseEvent OnGridMouseDown;
     TGridMouseEvent OnGridMouseMove;
     TGridMouseEvent OnGridMouseUp;
+    // A list's row was chosen (Enter or a double click in a whole-row grid):
+    // the window opens it.
+    std::function<void(TEnhDBGrid* sender)> OnRowChosen;
 
 protected:
     // How a cell is drawn: fixed columns in the fixed colour. A subclass may

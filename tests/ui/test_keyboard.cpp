@@ -30,6 +30,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -259,6 +261,88 @@ private Q_SLOTS:
         w.grdPersons->setFocus();
         QTest::keyClick(w.grdPersons, Qt::Key_Down);
         QCOMPARE(w.pgcMain->currentIndex(), list); // plain keys stay in the grid
+    }
+
+    // Enter on a list row opens its card; Escape in a box where nothing was
+    // typed cancels the record's edit, asking first when something changed.
+    void enterOpensTheCardAndEscapeCancels_data()
+    {
+        QTest::addColumn<bool>("answerYes");
+        QTest::newRow("cancel") << true;
+        QTest::newRow("keep") << false;
+    }
+    void enterOpensTheCardAndEscapeCancels()
+    {
+        QFETCH(bool, answerYes);
+        TTestDatabase t;
+        AddPersons(t.db());
+        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Supervisor = true;
+        DialogHooks().question = [this, answerYes](QWidget*, const QString& text) {
+            m_questions << text;
+            return answerYes;
+        };
+        TFrmPersons w(t.db());
+        QVERIFY(ShowActive(w));
+        w.grdPersons->setFocus();
+        const QString firm = w.Persons()->FieldByName(QStringLiteral("FIRM"))->AsString();
+        QTest::keyClick(w.grdPersons, Qt::Key_Return);
+        QCOMPARE(w.pgcMain->currentWidget(), w.tsDetails);
+        QCOMPARE(w.Persons()->State(), TDataSetState::Edit);
+        w.edFirm->setFocus();
+        w.edFirm->selectAll();
+        Type(w.edFirm, QStringLiteral("Αλλαγμένη"));
+        QTest::keyClick(w.edFirm, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next && next != w.edFirm);
+        QTest::keyClick(next, Qt::Key_Escape);
+        QCOMPARE(m_questions, QStringList{QStringLiteral("Εχουν γίνει αλλαγές. Να ακυρωθούν;")});
+        if (answerYes) {
+            QCOMPARE(w.Persons()->State(), TDataSetState::Browse);
+            QCOMPARE(w.Persons()->FieldByName(QStringLiteral("FIRM"))->AsString(), firm);
+        } else {
+            QCOMPARE(w.Persons()->State(), TDataSetState::Edit);
+            QCOMPARE(w.Persons()->FieldByName(QStringLiteral("FIRM"))->AsString(), QStringLiteral("Αλλαγμένη"));
+        }
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+
+    // A file dialog starts in the folder where the last file of its kind went,
+    // and a saved name without extension gets it.
+    void fileDialogsStartWhereTheLastFileWent()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Global().UserId = 0x5A;
+        QFile::remove(Global().SettingsFileName());
+        QDir(dir.path()).mkpath(QStringLiteral("exports"));
+        const QString exports = QDir(dir.path()).filePath(QStringLiteral("exports"));
+        QStringList startedIn;
+        QString answer;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            startedIn << QDir(box->directory()).absolutePath();
+            box->selectFile(answer);
+            QMetaObject::invokeMethod(box, "accept");
+        });
+        timer.start();
+        answer = QDir(exports).filePath(QStringLiteral("list"));
+        QCOMPARE(ChooseSaveFile(nullptr, QStringLiteral("Αρχείο"), QStringLiteral("list.csv"), QStringLiteral("csv (*.csv)"),
+                                QStringLiteral("Csv"), QStringLiteral("csv")),
+                 answer + QStringLiteral(".csv"));
+        answer = QDir(exports).filePath(QStringLiteral("list.csv"));
+        QFile made(answer);
+        QVERIFY(made.open(QIODevice::WriteOnly)); // an open dialog takes only a file that is there
+        made.close();
+        QCOMPARE(ChooseOpenFile(nullptr, QStringLiteral("Αρχείο"), QStringLiteral("csv (*.csv)"), QStringLiteral("Csv")),
+                 answer);
+        QCOMPARE(startedIn, (QStringList{QDir::homePath(), exports}));
+        QCOMPARE(LastFileFolder(QStringLiteral("Other")), QDir::homePath());
+        QFile::remove(Global().SettingsFileName());
     }
 
     // Ctrl+S saves as the tool bar's button does: after a code refused in a

@@ -109,7 +109,7 @@ TFrmCompanies::TFrmCompanies(TEnhDatabase* db, QWidget* parent)
     grdCompanies->SetRowSelect(true);
     grdCompanies->SetAdjustColumnWidth(true);
     grdCompanies->SetLayoutSection(IniSection());
-    grdCompanies->viewport()->installEventFilter(this);
+    grdCompanies->OnRowChosen = [this](TEnhDBGrid*) { EditCompany(); };
     auto* contents = new QVBoxLayout(tsContents);
     contents->setContentsMargins(0, 0, 0, 0);
     contents->addWidget(grdCompanies);
@@ -231,15 +231,6 @@ bool TFrmCompanies::CanAttach()
 {
     // A company not saved yet has no key to attach files to.
     return m_companies->State() == TDataSetState::Browse && !m_companies->IsEmpty();
-}
-
-bool TFrmCompanies::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick && watched == grdCompanies->viewport()) {
-        EditCompany();
-        return true;
-    }
-    return TFrmBasic::eventFilter(watched, event);
 }
 
 void OpenCompaniesWindow()

@@ -63,7 +63,6 @@ public:
     bool CanAttach() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateActions();

@@ -153,7 +153,7 @@ void TFrmBanks::BuildCard()
     grdDirectory->SetRowSelect(true);
     grdDirectory->SetAdjustColumnWidth(true);
     grdDirectory->setMinimumHeight(140);
-    grdDirectory->viewport()->installEventFilter(this);
+    grdDirectory->OnRowChosen = [this](TEnhDBGrid*) { PickBranch(); };
     grdDirectory->installEventFilter(this);
     grdDirectory->hide();
     Card()->addRow(grdDirectory);
@@ -291,10 +291,6 @@ bool TFrmBanks::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (grdDirectory) {
-        if (event->type() == QEvent::MouseButtonDblClick && watched == grdDirectory->viewport()) {
-            PickBranch();
-            return true;
-        }
         // Leaving the directory grid hides it.
         if (event->type() == QEvent::FocusOut && watched == grdDirectory &&
             IsLeavingFocus(static_cast<QFocusEvent*>(event)->reason()) &&

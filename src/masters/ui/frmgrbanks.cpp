@@ -11,7 +11,7 @@
 #include "ui/windowmodel.h"
 
 #include <QComboBox>
-#include <QFileDialog>
+#include "ui/dialogs.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -110,7 +110,8 @@ bool TFrmGRBanks::LocateBank(const QString& bankName)
 std::function<QString(QWidget*)>& TFrmGRBanks::FileChooser()
 {
     static std::function<QString(QWidget*)> chooser = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("*.csv (*.csv)"));
+        return ChooseOpenFile(parent, QStringLiteral("Εισαγωγή τραπεζών από αρχείο"), QStringLiteral("*.csv (*.csv)"),
+                              QStringLiteral("Csv"));
     };
     return chooser;
 }

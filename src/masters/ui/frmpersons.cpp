@@ -215,7 +215,7 @@ void TFrmPersons::BuildList()
     grdPersons->SetReadOnly(true);
     grdPersons->SetRowSelect(true);
     grdPersons->SetLayoutSection(IniSection());
-    grdPersons->viewport()->installEventFilter(this);
+    grdPersons->OnRowChosen = [this](TEnhDBGrid*) { EditPerson(); };
     auto* layout = new QVBoxLayout(tsContents);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grdPersons);
@@ -532,15 +532,6 @@ bool TFrmPersons::CanAttach()
 {
     // A person not saved yet has no code to file attachments under.
     return m_persons->State() == TDataSetState::Browse && !m_persons->IsEmpty();
-}
-
-bool TFrmPersons::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick && grdPersons && watched == grdPersons->viewport()) {
-        EditPerson();
-        return true;
-    }
-    return TFrmBasic::eventFilter(watched, event);
 }
 
 void OpenFrmPersons()

@@ -112,7 +112,6 @@ public:
     bool CanAttach() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

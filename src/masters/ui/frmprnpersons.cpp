@@ -5,7 +5,7 @@
 #include "ui/errorhandler.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
+#include "ui/dialogs.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -18,11 +18,8 @@ namespace varelo {
 std::function<QString(QWidget*)>& TFrmPrnPersons::CsvFileChooser()
 {
     static std::function<QString(QWidget*)> chooser = [](QWidget* parent) {
-        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Δημιουργία αρχείου CSV (Excel)"), QString(),
-                                                    QStringLiteral("csv (*.csv)"));
-        if (!path.isEmpty() && !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-            path += QStringLiteral(".csv");
-        return path;
+        return ChooseSaveFile(parent, QStringLiteral("Δημιουργία αρχείου CSV (Excel)"), QStringLiteral("Πρόσωπα.csv"),
+                              QStringLiteral("csv (*.csv)"), QStringLiteral("Csv"), QStringLiteral("csv"));
     };
     return chooser;
 }

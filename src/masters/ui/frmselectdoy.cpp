@@ -10,7 +10,6 @@
 #include "ui/errorhandler.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,8 +19,8 @@ namespace varelo {
 std::function<QString(QWidget*)>& TFrmSelectDOY::ImportFileChooser()
 {
     static std::function<QString(QWidget*)> chooser = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Εισαγωγή Δ.Ο.Υ. από αρχείο"), QString(),
-                                            QStringLiteral("Αρχεία κειμένου (*.txt *.csv);;Ολα τα αρχεία (*)"));
+        return ChooseOpenFile(parent, QStringLiteral("Εισαγωγή Δ.Ο.Υ. από αρχείο"),
+                              QStringLiteral("Αρχεία κειμένου (*.txt *.csv);;Ολα τα αρχεία (*)"), QStringLiteral("Import"));
     };
     return chooser;
 }
