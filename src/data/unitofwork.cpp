@@ -129,9 +129,10 @@ void TUnitOfWork::Apply(const QVariantList& masterRow)
 
 void TUnitOfWork::ApplyDelete(const QVariantList& masterRow)
 {
-    for (const Detail& d : std::as_const(m_details))
-        if (d.table)
-            d.table->DeleteLinked(LinkOf(d, masterRow));
+    if (!DeletesDetails || DeletesDetails(m_master))
+        for (const Detail& d : std::as_const(m_details))
+            if (d.table)
+                d.table->DeleteLinked(LinkOf(d, masterRow));
     OnApplyDelete(m_master);
 }
 

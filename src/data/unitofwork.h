@@ -39,6 +39,10 @@ public:
     TDataSetEvent OnApply;
     // Inside the delete's transaction, after the master row and its details.
     TDataSetEvent OnApplyDelete;
+    // Inside the delete's transaction, once the master row is gone: false
+    // keeps the detail rows (another master row carries the same link, as
+    // imported data may). Unset: the details go with the master.
+    std::function<bool(TEnhDataSet* master)> DeletesDetails;
 
     // The master or a detail holds changes not yet saved.
     bool HasPendingUpdates() const;

@@ -18,4 +18,15 @@ inline QString ErrorOf(const std::function<void()>& work)
     return {};
 }
 
+// True when the work cancels itself silently (the user said no to a question).
+inline bool IsAbort(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const VareloAbort&) {
+        return true;
+    }
+    return false;
+}
+
 } // namespace varelo

@@ -1,0 +1,715 @@
+#include "dmdocuments.h"
+
+#include "core/attachments.h"
+#include "core/fieldhelpers.h"
+#include "core/parameters.h"
+#include "core/users.h"
+#include "data/cachedtable.h"
+#include "data/enhdatabase.h"
+#include "data/enhtable.h"
+#include "data/field.h"
+#include "data/greekfold.h"
+#include "data/unitofwork.h"
+#include "data/vareloerror.h"
+#include "money/currency.h"
+
+#include <QScopedValueRollback>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace varelo {
+
+namespace {
+
+constexpr int DocumentsRegistryIndex = 17;
+const QString NoneCode = QStringLiteral("******");
+const QString WrongVatCode = QStringLiteral("Λάθος Κωδικός Φ.Π.Α.");
+const QString NoSupplier = QStringLiteral("Δεν έχει οριστεί ο Προμηθευτής");
+
+// Descriptions shown beside the codes of the list, read once per code and
+// kept until the reference tables change.
+struct TNameSource {
+    const char* kind;
+    const char* sql;
+};
+const TNameSource PersonName{"P", "SELECT {FIRM} FROM {PERSONS} WHERE {CD} = ?"};
+const TNameSource TypeName{"T", "SELECT {DESCR} FROM {ACCTRNTB} WHERE {CD} = ?"};
+const TNameSource ProjectName{"J", "SELECT {DESCR} FROM {PRJS} WHERE {CD} = ? AND {FLAGS} = 0"};
+const TNameSource CostCenterName{"C", "SELECT {DESCR} FROM {CSTCNTR} WHERE {CD} = ? AND {FLAGS} = 0"};
+const TNameSource VatName{"V", "SELECT {DESCR} FROM {VATACC} WHERE {CD} = ?"};
+
+// Enough for any list a user pages through; beyond it the cache starts over.
+constexpr int NameCacheLimit = 20000;
+
+QString NameOf(TEnhDatabase* db, QHash<QString, QString>& names, const TNameSource& source, const QString& code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QString key = QLatin1String(source.kind) + QLatin1Char('\x1f') + FoldCase(trimmed);
+    auto it = names.constFind(key);
+    if (it != names.constEnd())
+        return *it;
+    if (names.size() >= NameCacheLimit)
+        names.clear();
+    const QString name = db->Scalar(db->Expand(QString::fromUtf8(source.sql)), {trimmed}).toString();
+    names.insert(key, name);
+    return name;
+}
+
+QHash<QString, double> ReadVatPercents(TEnhDatabase* db)
+{
+    QHash<QString, double> percents;
+    QSqlQuery q = db->Exec(db->Expand(QStringLiteral("SELECT {CD}, {Perc} FROM {VATACC}")));
+    while (q.next())
+        percents.insert(FoldCase(q.value(0).toString().trimmed()), q.value(1).toDouble());
+    return percents;
+}
+
+QString IndexOf(TDocumentOrder order)
+{
+    switch (order) {
+    case TDocumentOrder::Entry:
+        return {};
+    case TDocumentOrder::CostCenterDate:
+        return QStringLiteral("ICoCostDate");
+    case TDocumentOrder::ProjectDate:
+        return QStringLiteral("ICoPrjDate");
+    case TDocumentOrder::PersonDateType:
+        return QStringLiteral("ICoPrsDateTrn");
+    case TDocumentOrder::Type:
+        return QStringLiteral("ITrn");
+    case TDocumentOrder::Date:
+        return QStringLiteral("IDate");
+    }
+    return {};
+}
+
+// A series compares without regard to case, an empty one equal to none.
+QString SeriesOf(const QVariant& v)
+{
+    return v.toString().trimmed();
+}
+
+bool HasNumber(const QVariant& v)
+{
+    return !v.isNull() && v.toInt() != 0;
+}
+
+} // namespace
+
+TDmDocuments::TDmDocuments(TEnhDatabase* db, int frmId, TContextSource context)
+    : TDataModule(db), m_frmId(frmId), m_context(std::move(context)),
+      m_names(std::make_shared<QHash<QString, QString>>()),
+      m_vatPercents(std::make_shared<QHash<QString, double>>(ReadVatPercents(db)))
+{
+    m_documents = NewTable(QStringLiteral("PRSTRN"));
+    m_documents->SetAutoIncrement(QStringLiteral("Trn_Id"));
+    m_documents->SetAutoIncrementOnInsert(true);
+    m_documents->SetIndexName(IndexOf(m_order));
+    for (const char* name : {"Firm", "TrnDesc", "ErgoDesc", "CstCntrDesc", "FpaDesc"})
+        m_documents->AddCalcField(QLatin1String(name), TFieldType::String);
+    for (const char* name : {"perc", "Total", "Total_Clear"})
+        m_documents->AddCalcField(QLatin1String(name), TFieldType::Float);
+    m_documents->OnCalcFields += [db, names = m_names, percents = m_vatPercents](TEnhDataSet* ds) {
+        auto text = [ds](const char* f) { return ds->FieldByName(QLatin1String(f))->AsString(); };
+        auto set = [ds](const char* f, const QVariant& v) { ds->FieldByName(QLatin1String(f))->SetValue(v); };
+        set("Firm", NameOf(db, *names, PersonName, text("Prs_CD")));
+        set("TrnDesc", NameOf(db, *names, TypeName, text("TRN_CD")));
+        set("ErgoDesc", NameOf(db, *names, ProjectName, text("Prj_cd")));
+        set("CstCntrDesc", NameOf(db, *names, CostCenterName, text("CstCntr_Cd")));
+        set("FpaDesc", NameOf(db, *names, VatName, text("Vat_perc")));
+        const QString vat = FoldCase(text("Vat_perc").trimmed());
+        set("perc", percents->contains(vat) ? QVariant(percents->value(vat)) : QVariant());
+        const QVariant mark = ds->FieldByName(QStringLiteral("IsEuroPrs"))->Value();
+        const double amount = ds->FieldByName(QStringLiteral("AMNT"))->AsFloat();
+        const double vatAmount = ds->FieldByName(QStringLiteral("Vat_amnt"))->AsFloat();
+        const double withheld = ds->FieldByName(QStringLiteral("PARAKRATHSH"))->AsFloat();
+        set("Total", RoundDocumentAmount(amount + vatAmount, mark));
+        set("Total_Clear", RoundDocumentAmount(amount + vatAmount - withheld, mark));
+    };
+    InstallDocumentRules();
+    ShowDocuments(DocumentChoices().companyOnly, std::nullopt);
+    m_documents->Open();
+    m_documents->Last();
+
+    m_lines = new TCachedTable(db, this);
+    m_lines->SetTableName(QStringLiteral("INV"));
+    m_lines->SetIndexFieldNames(QStringLiteral("InvId"));
+    m_lines->SetAutoIncrement(QStringLiteral("InvId"));
+    Own(m_lines);
+    InstallLineRules();
+    m_unit = std::make_unique<TUnitOfWork>(m_documents);
+    m_unit->AddDetail(m_lines, QStringLiteral("Trn_Id"), QStringLiteral("TrnId"));
+    m_unit->DeletesDetails = [this](TEnhDataSet*) { return !DocumentIdShared(); };
+    m_unit->OnApplyDelete += [this](TEnhDataSet*) { ApplyDelete(); };
+}
+
+TDmDocuments::~TDmDocuments()
+{
+    // The unit leaves the documents before the module closes them.
+    m_unit.reset();
+}
+
+// ---------------------------------------------------------------- documents
+
+void TDmDocuments::InstallDocumentRules()
+{
+    TEnhTable* d = m_documents;
+    d->BeforeInsert += [this](TEnhDataSet*) { TUsers(Database(), m_context).RequireRight(RightBase() + 1); };
+    d->OnNewRecord += [this](TEnhDataSet* ds) { NewDocument(ds); };
+    d->BeforeEdit += [this](TEnhDataSet* ds) {
+        CheckRecordOwner(ds->FieldByName(QStringLiteral("Usr_Cd"))->Value(), TOwnerAction::Edit, m_context());
+        TUsers(Database(), m_context).RequireRight(RightBase() + 2);
+    };
+    d->AfterEdit += [this](TEnhDataSet* ds) {
+        m_editStart = {ds->FieldByName(QStringLiteral("Prs_CD"))->Value(),
+                       ds->FieldByName(QStringLiteral("INV_SER"))->Value(),
+                       ds->FieldByName(QStringLiteral("INV_AA"))->Value()};
+        TakeTotalAsFinalAmount();
+    };
+    // Deleting opens the document for editing first: the edit checks apply.
+    d->BeforeDelete += [this](TEnhDataSet* ds) {
+        CheckRecordOwner(ds->FieldByName(QStringLiteral("Usr_Cd"))->Value(), TOwnerAction::Delete, m_context());
+        TUsers users(Database(), m_context);
+        users.RequireRight(RightBase() + 3);
+        users.RequireRight(RightBase() + 2);
+    };
+    d->BeforePost += [this](TEnhDataSet* ds) { CheckBeforePost(ds); };
+    d->AfterPost += [this](TEnhDataSet*) { m_finalAmount = 0; };
+    d->AfterCancel += [this](TEnhDataSet*) { m_finalAmount = 0; };
+
+    d->AfterOpen += [this](TEnhDataSet* ds) {
+        ds->FieldByName(QStringLiteral("AMNT"))->OnChange = [this](TField*) { AmountsChanged(); };
+        TField* vat = ds->FieldByName(QStringLiteral("Vat_perc"));
+        vat->OnValidate = [this](TField*, const QVariant& value) {
+            const QString code = value.toString().trimmed();
+            if (!code.isEmpty() && !VatPercent(code))
+                throw VareloError(WrongVatCode);
+        };
+        vat->OnChange = [this](TField*) { AmountsChanged(); };
+    };
+}
+
+void TDmDocuments::NewDocument(TEnhDataSet* ds)
+{
+    const TSessionContext ctx = m_context();
+    auto set = [ds](const char* f, const QVariant& v) { ds->FieldByName(QLatin1String(f))->SetValue(v); };
+    auto problem = [this](const QString& message) {
+        if (OnParameterProblem)
+            OnParameterProblem(message);
+    };
+    const QDate today = QDate::currentDate();
+    set("COMPANY_CD", ctx.companyCode);
+    set("Usr_Cd", ctx.userId);
+    set("FrmId", m_frmId);
+    set("IN_DATE", today);
+    set("Trn_Dt", today);
+    set("Pay_Date", today);
+    set("CstCntr_Cd", NoneCode);
+    if (ctx.euroMode)
+        set("IsEuroPrs", EuroMark);
+
+    const QString project = ParameterValue(Database(), ctx.companyCode, Param::DefaultProject).value_or(QString());
+    if (project.trimmed().isEmpty())
+        problem(QStringLiteral("Πρόβλημα Στην Παράμετρο 2"));
+    else
+        set("Prj_cd", project.trimmed());
+
+    const QString vat = ParameterValue(Database(), Param::VatCode, Param::AppCode).value_or(QString()).trimmed();
+    bool vatSet = false;
+    if (!vat.isEmpty()) {
+        try {
+            set("Vat_perc", vat);
+            vatSet = true;
+        } catch (const VareloError&) {
+        }
+    }
+    if (!vatSet)
+        problem(QStringLiteral("Πρόβλημα Στην Γενική Παράμετρο 1"));
+
+    // The proposal row is made with the other parameter rows when missing, in
+    // a way two workstations may do at once.
+    std::optional<QString> proposal = ParameterValue(Database(), Param::Withholding, Param::AppCode);
+    if (!proposal) {
+        EnsureParameters(Database(), ctx.companyCode);
+        proposal = ParameterValue(Database(), Param::Withholding, Param::AppCode);
+    }
+    const QString text = proposal.value_or(QStringLiteral("3"));
+    bool ok = false;
+    const double percent = QString(text).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    m_withholdingPercent = ok ? percent : 0;
+    if (!ok)
+        problem(QStringLiteral("Πρόβλημα Στο Προτεινόμενο ποσοστό παρακράτησης [ %1 ]").arg(text));
+    m_finalAmount = 0;
+}
+
+std::optional<double> TDmDocuments::VatPercent(const QString& code) const
+{
+    const QString key = FoldCase(code.trimmed());
+    auto it = m_vatPercents->constFind(key);
+    if (it == m_vatPercents->constEnd()) {
+        // A code added since the module opened.
+        *m_vatPercents = ReadVatPercents(Database());
+        it = m_vatPercents->constFind(key);
+        if (it == m_vatPercents->constEnd())
+            return std::nullopt;
+    }
+    return *it;
+}
+
+void TDmDocuments::AmountsChanged()
+{
+    TEnhTable* d = m_documents;
+    if (!d->IsEditing())
+        return;
+    const QString code = d->FieldByName(QStringLiteral("Vat_perc"))->AsString().trimmed();
+    if (code.isEmpty())
+        return;
+    const std::optional<double> perc = VatPercent(code);
+    if (!perc)
+        throw VareloError(WrongVatCode);
+    TField* amount = d->FieldByName(QStringLiteral("AMNT"));
+    TField* vat = d->FieldByName(QStringLiteral("Vat_amnt"));
+    if (amount->IsNull()) {
+        vat->Clear();
+        return;
+    }
+    const QVariant mark = d->FieldByName(QStringLiteral("IsEuroPrs"))->Value();
+    vat->SetValue(RoundDocumentAmount(*perc * amount->AsFloat() / 100, mark));
+}
+
+void TDmDocuments::SetFinalAmount(double gross)
+{
+    TEnhTable* d = m_documents;
+    if (!d->IsEditing())
+        return;
+    const QString code = d->FieldByName(QStringLiteral("Vat_perc"))->AsString().trimmed();
+    const std::optional<double> perc = code.isEmpty() ? std::nullopt : VatPercent(code);
+    if (!perc)
+        throw VareloError(code.isEmpty() ? QStringLiteral("Συμπληρώστε Κωδικό Φ.Π.Α.") : WrongVatCode);
+    if (IsZeroAmount(1 + *perc / 100))
+        throw VareloError(QStringLiteral("Με συντελεστή ΦΠΑ -100% το τελικό ποσό δεν χωρίζεται σε αξία και ΦΠΑ"));
+    const QVariant mark = d->FieldByName(QStringLiteral("IsEuroPrs"))->Value();
+    // The gross amount is rounded first, so that no binary noise is stored.
+    const double g = RoundDocumentAmount(gross, mark);
+    const double net = RoundDocumentAmount(g / (1 + *perc / 100), mark);
+    d->FieldByName(QStringLiteral("AMNT"))->SetValue(net);
+    d->FieldByName(QStringLiteral("Vat_amnt"))->SetValue(RoundDocumentAmount(g - net, mark));
+    m_finalAmount = g;
+}
+
+void TDmDocuments::TakeTotalAsFinalAmount()
+{
+    const TEnhTable* d = m_documents;
+    const QVariant mark = d->FieldByName(QStringLiteral("IsEuroPrs"))->Value();
+    m_finalAmount = RoundDocumentAmount(
+        d->FieldByName(QStringLiteral("AMNT"))->AsFloat() + d->FieldByName(QStringLiteral("Vat_amnt"))->AsFloat(), mark);
+}
+
+void TDmDocuments::SetWithholdingPercent(double percent)
+{
+    m_withholdingPercent = percent;
+    // The final amount is computed again with what its box holds; an empty
+    // box (0) would wipe the net amount typed, so it computes nothing.
+    if (m_documents->IsEditing() && !IsZeroAmount(m_finalAmount))
+        SetFinalAmount(m_finalAmount);
+}
+
+void TDmDocuments::ComputeWithholding()
+{
+    TEnhTable* d = m_documents;
+    if (!d->IsEditing())
+        return;
+    const QVariant mark = d->FieldByName(QStringLiteral("IsEuroPrs"))->Value();
+    d->FieldByName(QStringLiteral("PARAKRATHSH"))
+        ->SetValue(RoundDocumentAmount(m_withholdingPercent * d->FieldByName(QStringLiteral("AMNT"))->AsFloat() / 100,
+                                       mark));
+}
+
+void TDmDocuments::CheckBeforePost(TEnhDataSet* ds)
+{
+    auto field = [ds](const char* f) { return ds->FieldByName(QLatin1String(f)); };
+    RequireValue(field("Prs_CD"));
+    RequireValue(field("Prj_cd"));
+    RequireValue(field("CstCntr_Cd"));
+    RequireValue(field("TRN_CD"));
+    if (field("AMNT")->IsNull())
+        throw VareloError(QStringLiteral("Συμπληρώστε Αξία Παραστατικού"));
+    if (field("Vat_perc")->AsString().trimmed().isEmpty())
+        throw VareloError(QStringLiteral("Συμπληρώστε Κωδικό Φ.Π.Α."));
+    RequireValue(field("Trn_Dt"));
+
+    if (m_skipDuplicateCheck)
+        return;
+    const QVariant number = field("INV_AA")->Value();
+    // Number 0 is no number: a copy starts with it.
+    if (!HasNumber(number))
+        return;
+    const QString person = field("Prs_CD")->AsString().trimmed();
+    const QString series = SeriesOf(field("INV_SER")->Value());
+    bool check = ds->State() == TDataSetState::Insert;
+    if (!check) {
+        const bool samePerson = EqualFolded(m_editStart.value(0).toString().trimmed(), person);
+        const bool sameSeries = EqualFolded(SeriesOf(m_editStart.value(1)), series);
+        const bool sameNumber = HasNumber(m_editStart.value(2)) && m_editStart.value(2).toInt() == number.toInt();
+        check = !(samePerson && sameSeries && sameNumber);
+    }
+    if (!check)
+        return;
+    // The record's own key as it is stored (it may not be stored yet).
+    const QVariantList& old = ds->OldValues();
+    auto key = [&](const char* f) {
+        const int i = field(f)->Index();
+        return ds->State() == TDataSetState::Edit ? old.value(i) : field(f)->Value();
+    };
+    const QList<TDuplicateDocument> others = Duplicates(person, series, number, key("COMPANY_CD").toInt(),
+                                                        key("Trn_Id").toInt(), key("FrmId").toInt());
+    if (others.isEmpty() || !OnDuplicates)
+        return;
+    if (!OnDuplicates(others))
+        Abort();
+}
+
+QList<TDuplicateDocument> TDmDocuments::Duplicates(const QString& person, const QString& series,
+                                                   const QVariant& number, int exceptCompany, int exceptTrnId,
+                                                   int exceptFrmId) const
+{
+    TEnhDatabase* db = Database();
+    const QString trimmedSeries = series.trimmed();
+    QString seriesCondition = trimmedSeries.isEmpty() ? QStringLiteral("(p.{INV_SER} IS NULL OR p.{INV_SER} = '')")
+                                                      : QStringLiteral("p.{INV_SER} = ?");
+    QVariantList params{person.trimmed()};
+    if (!trimmedSeries.isEmpty())
+        params << trimmedSeries;
+    params << number.toInt() << exceptCompany << exceptTrnId << exceptFrmId;
+    QSqlQuery q = db->Exec(
+        db->Expand(QStringLiteral("SELECT p.{COMPANY_CD}, p.{Trn_Id}, p.{FrmId}, p.{IN_DATE}, p.{TRN_CD}, t.{DESCR}, "
+                                  "p.{INV_CD}, p.{Pay_Date}, p.{IsEuroPrs}, p.{AMNT}, p.{Vat_amnt} "
+                                  "FROM {PRSTRN} p LEFT JOIN {ACCTRNTB} t ON t.{CD} = p.{TRN_CD} "
+                                  "WHERE p.{Prs_CD} = ? AND %1 AND p.{INV_AA} = ? "
+                                  "AND NOT (p.{COMPANY_CD} = ? AND p.{Trn_Id} = ? AND p.{FrmId} = ?) "
+                                  "ORDER BY p.{COMPANY_CD}, p.{Trn_Id}, p.{FrmId}")
+                       .arg(seriesCondition)),
+        params);
+    QList<TDuplicateDocument> list;
+    while (q.next()) {
+        TDuplicateDocument d;
+        d.company = q.value(0).toInt();
+        d.trnId = q.value(1).toInt();
+        d.frmId = q.value(2).toInt();
+        d.entered = q.value(3).toDate();
+        d.type = q.value(4).toString();
+        d.typeDescription = q.value(5).toString();
+        d.formCode = q.value(6).toString();
+        d.payDate = q.value(7).toDate();
+        d.currency = q.value(8).toString();
+        d.amount = q.value(9).toDouble();
+        d.vat = q.value(10).toDouble();
+        d.total = RoundDocumentAmount(d.amount + d.vat, d.currency);
+        list << d;
+    }
+    return list;
+}
+
+void TDmDocuments::Copy()
+{
+    TEnhTable* d = m_documents;
+    if (d->IsEmpty())
+        return;
+    d->CheckBrowseMode();
+    static const char* const kept[] = {"Prs_CD", "TRN_CD",   "Db_Cr",    "Rsn_Cd",   "WorkDays", "Prj_cd",
+                                       "Trn_Dt", "CstCntr_Cd", "Vat_perc", "Pay_Cd", "Pay_Date"};
+    QList<QPair<QString, QVariant>> values;
+    for (const char* f : kept)
+        values.append({QLatin1String(f), d->FieldByName(QLatin1String(f))->Value()});
+    d->Insert();
+    for (const auto& [name, value] : values)
+        d->FieldByName(name)->SetValue(value);
+    d->FieldByName(QStringLiteral("INV_AA"))->SetValue(0);
+    d->FieldByName(QStringLiteral("INV_CD"))->Clear();
+    d->FieldByName(QStringLiteral("INV_SER"))->Clear();
+    d->FieldByName(QStringLiteral("AMNT"))->SetValue(0.0);
+    d->FieldByName(QStringLiteral("Vat_amnt"))->SetValue(0.0);
+}
+
+bool TDmDocuments::DocumentIdShared() const
+{
+    // Runs after the document's own row is gone: any row left with its
+    // number is another company's (imported data).
+    const QVariant id = m_documents->FieldByName(QStringLiteral("Trn_Id"))->Value();
+    return Database()->Exists(QStringLiteral("SELECT 1 FROM {PRSTRN} WHERE {Trn_Id} = ?"), {id});
+}
+
+void TDmDocuments::ApplyDelete()
+{
+    TEnhDatabase* db = Database();
+    const QVariant id = m_documents->FieldByName(QStringLiteral("Trn_Id"))->Value();
+    const QVariant company = m_documents->FieldByName(QStringLiteral("COMPANY_CD"))->Value();
+    if (!DocumentIdShared())
+        TAttachments(db).DeleteOf(DocumentsRegistryIndex, id.toString());
+    // Delivery notes of the company converted into it become free again.
+    db->Exec(db->Expand(QStringLiteral("UPDATE {PRSTRN} SET {ConvertedTo} = NULL "
+                                       "WHERE {ConvertedTo} = ? AND {FrmId} = ? AND {COMPANY_CD} = ?")),
+             {id, FrmId::MaterialDocuments, company});
+}
+
+void TDmDocuments::ShowDocuments(bool companyOnly, const std::optional<TDocumentCriteria>& criteria)
+{
+    QVariantList values;
+    const QString condition = DocumentCondition(Database(), m_frmId, companyOnly, m_context().companyCode,
+                                                criteria ? &*criteria : nullptr, values);
+    m_documents->SetFilter(condition, values);
+}
+
+void TDmDocuments::SetOrder(TDocumentOrder order)
+{
+    try {
+        m_documents->SetIndexName(IndexOf(order));
+    } catch (const VareloError&) {
+        if (order != TDocumentOrder::Date)
+            throw;
+        throw VareloError(QStringLiteral(
+            "Δεν έχει οριστεί αυτός ο Δείκτης ταξινόμησης.\rΕκτελέστε την εργασία Λειτουργίες >> Αναδημιουργία "
+            "Δεικτών >> και επιλέξτε το αρχείο \"Κινήσεις Προσώπων\""));
+    }
+    m_order = order;
+}
+
+bool TDmDocuments::Locate(int company, int trnId)
+{
+    return m_documents->Locate(QStringLiteral("COMPANY_CD;Trn_Id;FrmId"), {company, trnId, m_frmId});
+}
+
+void TDmDocuments::ReferenceDataChanged()
+{
+    m_names->clear();
+    *m_vatPercents = ReadVatPercents(Database());
+    if (m_documents->Active() && !m_documents->IsEditing())
+        m_documents->Refresh();
+}
+
+// ---------------------------------------------------------------- lines
+
+void TDmDocuments::InstallLineRules()
+{
+    TCachedTable* l = m_lines;
+    l->OnNewRecord += [this](TEnhDataSet* ds) {
+        ds->FieldByName(QStringLiteral("TrnId"))->SetValue(m_documents->FieldByName(QStringLiteral("Trn_Id"))->Value());
+        ds->FieldByName(QStringLiteral("IsDiscountPerc"))->SetValue(false);
+        const QString vat = ParameterValue(Database(), Param::VatCode, Param::AppCode).value_or(QString()).trimmed();
+        if (!vat.isEmpty() && VatPercent(vat))
+            ds->FieldByName(QStringLiteral("VatCategory"))->SetValue(vat);
+    };
+    auto changed = [this](TEnhDataSet*) { LinesChanged(); };
+    l->AfterPost += changed;
+    l->AfterDelete += changed;
+    l->AfterCancel += changed;
+    l->AfterOpen += [this](TEnhDataSet* ds) {
+        TField* category = ds->FieldByName(QStringLiteral("VatCategory"));
+        category->OnValidate = [this](TField*, const QVariant& value) {
+            const QString code = value.toString().trimmed();
+            if (!code.isEmpty() && !VatPercent(code))
+                throw VareloError(WrongVatCode);
+        };
+        category->OnChange = [this](TField* f) {
+            const std::optional<double> perc = VatPercent(f->AsString());
+            m_lines->FieldByName(QStringLiteral("VatPercent"))->SetValue(perc ? QVariant(*perc) : QVariant());
+        };
+
+        TField* code = ds->FieldByName(QStringLiteral("MaterCode"));
+        code->OnValidate = [this](TField*, const QVariant& value) {
+            if (m_computing)
+                return;
+            m_chosenMaterial.reset();
+            const QString supplier = m_documents->FieldByName(QStringLiteral("Prs_CD"))->AsString().trimmed();
+            if (supplier.isEmpty())
+                throw VareloError(NoSupplier);
+            const QString typed = value.toString().trimmed();
+            if (typed.isEmpty())
+                return;
+            const int matches =
+                Database()
+                    ->Scalar(Database()->Expand(QStringLiteral(
+                                 "SELECT count(*) FROM {MATERIALSREL} WHERE {CD} = ? AND {SupCode} = ?")),
+                             {supplier, typed})
+                    .toInt();
+            if (matches == 1)
+                return;
+            if (!OnChooseMaterial)
+                throw VareloError(QStringLiteral("Ο κωδικός \"%1\" δεν είναι κωδικός υλικού του προμηθευτή").arg(typed));
+            const std::optional<QString> chosen = OnChooseMaterial(supplier, typed);
+            if (!chosen || chosen->trimmed().isEmpty())
+                Abort();
+            m_chosenMaterial = chosen->trimmed();
+        };
+        code->OnChange = [this](TField* f) {
+            if (m_computing)
+                return;
+            QScopedValueRollback guard(m_computing, true);
+            if (m_chosenMaterial) {
+                f->SetValue(*m_chosenMaterial);
+                m_chosenMaterial.reset();
+            }
+            const QString supplier = m_documents->FieldByName(QStringLiteral("Prs_CD"))->AsString().trimmed();
+            const QVariant description = Database()->Scalar(
+                Database()->Expand(QStringLiteral("SELECT m.{MaterialDescription} FROM {MATERIALSREL} r "
+                                                  "JOIN {MATERIALS} m ON m.{MaterialCode} = r.{MaterialCode} "
+                                                  "WHERE r.{CD} = ? AND r.{SupCode} = ?")),
+                {supplier, f->AsString().trimmed()});
+            m_lines->FieldByName(QStringLiteral("MaterDescr"))->SetValue(description);
+        };
+
+        auto amounts = [this](TField*) {
+            if (m_computing)
+                return;
+            ComputeLine();
+        };
+        for (const char* f : {"VatPercent", "Quantity", "UnitPrice"})
+            ds->FieldByName(QLatin1String(f))->OnChange = amounts;
+        // Typing a percentage makes the discount a percentage, typing a value
+        // makes it a value; the other one is cleared.
+        ds->FieldByName(QStringLiteral("DiscountPerc"))->OnChange = [this](TField*) {
+            if (m_computing)
+                return;
+            {
+                QScopedValueRollback guard(m_computing, true);
+                m_lines->FieldByName(QStringLiteral("IsDiscountPerc"))->SetValue(true);
+                m_lines->FieldByName(QStringLiteral("DiscountValue"))->Clear();
+            }
+            ComputeLine();
+        };
+        ds->FieldByName(QStringLiteral("DiscountValue"))->OnChange = [this](TField*) {
+            if (m_computing)
+                return;
+            {
+                QScopedValueRollback guard(m_computing, true);
+                m_lines->FieldByName(QStringLiteral("IsDiscountPerc"))->SetValue(false);
+                m_lines->FieldByName(QStringLiteral("DiscountPerc"))->Clear();
+            }
+            ComputeLine();
+        };
+    };
+}
+
+void TDmDocuments::ComputeLine()
+{
+    TCachedTable* l = m_lines;
+    {
+        QScopedValueRollback guard(m_computing, true);
+        auto field = [l](const char* f) { return l->FieldByName(QLatin1String(f)); };
+        if (!field("Quantity")->IsNull() && !field("UnitPrice")->IsNull()) {
+            const double gross = R2(field("Quantity")->AsFloat() * field("UnitPrice")->AsFloat());
+            double net = gross;
+            if (field("IsDiscountPerc")->AsBoolean()) {
+                if (field("DiscountPerc")->IsNull()) {
+                    field("DiscountValue")->Clear();
+                } else {
+                    net = R2(gross * (100 - field("DiscountPerc")->AsFloat()) / 100);
+                    field("DiscountValue")->SetValue(R2(gross - net));
+                }
+            } else if (!field("DiscountValue")->IsNull()) {
+                net = R2(gross - field("DiscountValue")->AsFloat());
+            }
+            const double vat = R2(field("VatPercent")->AsFloat() * net / 100);
+            field("NetValue")->SetValue(net);
+            field("VatValue")->SetValue(vat);
+            field("Total")->SetValue(R2(vat + net));
+        }
+    }
+    LinesChanged();
+}
+
+TLineTotals TDmDocuments::LineTotals() const
+{
+    TLineTotals t;
+    TCachedTable* l = m_lines;
+    if (!l->Active())
+        return t;
+    const int net = l->FieldByName(QStringLiteral("NetValue"))->Index();
+    const int vat = l->FieldByName(QStringLiteral("VatValue"))->Index();
+    const int total = l->FieldByName(QStringLiteral("Total"))->Index();
+    auto add = [&](const QVariantList& row) {
+        t.net += row.value(net).toDouble();
+        t.vat += row.value(vat).toDouble();
+        t.total += row.value(total).toDouble();
+    };
+    const int count = l->RecordCount();
+    for (int i = 0; i < count; ++i)
+        add(l->RowAt(i)); // the row in edit comes with its current values
+    if (l->State() == TDataSetState::Insert)
+        add(const_cast<TCachedTable*>(l)->ActiveBuffer());
+    t.net = R2(t.net);
+    t.vat = R2(t.vat);
+    t.total = R2(t.total);
+    return t;
+}
+
+void TDmDocuments::LinesChanged()
+{
+    if (!m_documents->IsEditing())
+        return;
+    const TLineTotals t = LineTotals();
+    m_documents->FieldByName(QStringLiteral("AMNT"))->SetValue(t.net);
+    m_documents->FieldByName(QStringLiteral("Vat_amnt"))->SetValue(t.vat);
+}
+
+void TDmDocuments::BeginLines()
+{
+    TEnhTable* d = m_documents;
+    if (d->State() != TDataSetState::Insert && d->IsEmpty())
+        throw VareloError(QStringLiteral("Δεν υπάρχει παραστατικό για να καταχωρηθούν υλικά"));
+    if (d->IsEditing())
+        d->Post();
+    d->Edit();
+}
+
+void TDmDocuments::EndLines()
+{
+    if (m_lines->IsEditing())
+        m_lines->Post();
+    if (m_documents->IsEditing()) {
+        QScopedValueRollback skip(m_skipDuplicateCheck, true);
+        m_documents->Post();
+    }
+}
+
+QList<TUnitPriceRow> TDmDocuments::UnitPriceHistory(const QString& supplier, const QString& materialCode,
+                                                   bool allSuppliers, int exceptInvId) const
+{
+    if (supplier.trimmed().isEmpty())
+        throw VareloError(NoSupplier);
+    if (materialCode.trimmed().isEmpty())
+        throw VareloError(QStringLiteral("Δεν έχει οριστεί Υλικό"));
+    TEnhDatabase* db = Database();
+    const QString which =
+        allSuppliers ? QStringLiteral("EXISTS (SELECT 1 FROM {MATERIALSREL} r WHERE r.{CD} = p.{Prs_CD} "
+                                      "AND r.{SupCode} = i.{MaterCode} AND r.{MaterialCode} IN "
+                                      "(SELECT r2.{MaterialCode} FROM {MATERIALSREL} r2 "
+                                      "WHERE r2.{CD} = ? AND r2.{SupCode} = ?))")
+                     : QStringLiteral("p.{Prs_CD} = ? AND i.{MaterCode} = ?");
+    QSqlQuery q = db->Exec(
+        db->Expand(QStringLiteral("SELECT p.{Trn_Dt}, p.{INV_CD}, p.{INV_SER}, p.{INV_AA}, p.{COMPANY_CD}, "
+                                  "p.{Prs_CD}, s.{FIRM}, i.{UnitPrice} FROM {INV} i "
+                                  "JOIN {PRSTRN} p ON p.{Trn_Id} = i.{TrnId} "
+                                  "LEFT JOIN {PERSONS} s ON s.{CD} = p.{Prs_CD} "
+                                  "WHERE %1 AND i.{InvId} <> ? ORDER BY p.{Trn_Dt} DESC, i.{InvId} DESC")
+                       .arg(which)),
+        {supplier.trimmed(), materialCode.trimmed(), exceptInvId});
+    QList<TUnitPriceRow> rows;
+    while (q.next()) {
+        TUnitPriceRow r;
+        r.date = q.value(0).toDate();
+        r.formCode = q.value(1).toString();
+        r.series = q.value(2).toString();
+        r.number = q.value(3);
+        r.company = q.value(4).toInt();
+        r.supplier = q.value(5).toString();
+        r.supplierName = q.value(6).toString();
+        r.unitPrice = q.value(7).toDouble();
+        rows << r;
+    }
+    return rows;
+}
+
+} // namespace varelo

@@ -1,0 +1,65 @@
+#include "documentfilter.h"
+
+#include "data/enhdatabase.h"
+
+#include <QStringList>
+
+namespace varelo {
+
+TDocumentCriteria TDocumentCriteria::Applied() const
+{
+    TDocumentCriteria c = *this;
+    if (c.number) {
+        c.person.clear();
+        c.project.clear();
+        c.type.clear();
+    }
+    return c;
+}
+
+TDocumentChoices& DocumentChoices()
+{
+    static TDocumentChoices choices;
+    return choices;
+}
+
+void ResetDocumentChoices()
+{
+    DocumentChoices() = TDocumentChoices();
+}
+
+QString DocumentCondition(TEnhDatabase* db, int frmId, bool companyOnly, int companyCode,
+                          const TDocumentCriteria* criteria, QVariantList& values)
+{
+    QStringList parts{QStringLiteral("{FrmId} = ?")};
+    values << frmId;
+    if (companyOnly) {
+        parts << QStringLiteral("{COMPANY_CD} = ?");
+        values << companyCode;
+    }
+    if (criteria) {
+        auto equal = [&](const char* field, const QVariant& value) {
+            parts << QStringLiteral("{%1} = ?").arg(QLatin1String(field));
+            values << value;
+        };
+        if (!criteria->person.trimmed().isEmpty())
+            equal("Prs_CD", criteria->person.trimmed());
+        if (!criteria->project.trimmed().isEmpty())
+            equal("Prj_cd", criteria->project.trimmed());
+        if (!criteria->type.trimmed().isEmpty())
+            equal("TRN_CD", criteria->type.trimmed());
+        if (criteria->number)
+            equal("INV_AA", *criteria->number);
+        if (criteria->fromOn && criteria->from.isValid()) {
+            parts << QStringLiteral("{Trn_Dt} >= ?");
+            values << criteria->from;
+        }
+        if (criteria->toOn && criteria->to.isValid()) {
+            parts << QStringLiteral("{Trn_Dt} <= ?");
+            values << criteria->to;
+        }
+    }
+    return db->Expand(parts.join(QStringLiteral(" AND ")));
+}
+
+} // namespace varelo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace varelo {
+
+class TEnhDatabase;
+
+// What the "Φίλτρα" dialog asks of the documents shown. An empty code or an
+// absent number sets no criterion; a date bound counts only when switched on.
+struct TDocumentCriteria {
+    QString project;
+    QString person;
+    QString type;
+    std::optional<int> number;
+    bool fromOn = false;
+    bool toOn = false;
+    QDate from;
+    QDate to;
+
+    // As the dialog applies them: a number stands alone with the dates, the
+    // person, project and type being cleared; without one the three apply.
+    TDocumentCriteria Applied() const;
+};
+
+// The choices every document window shares until the program ends: the
+// "Κινήσεις επιλεγμένης εταιρίας" toggle (on after login) and the filter
+// criteria with the dates last typed.
+struct TDocumentChoices {
+    bool companyOnly = true;
+    TDocumentCriteria criteria;
+    bool datesKept = false; // the dialog ran once: its dates start from criteria
+};
+TDocumentChoices& DocumentChoices();
+// Back to the state after login.
+void ResetDocumentChoices();
+
+// The condition (with "{Name}" identifiers expanded) and its values that
+// limit PRSTRN to the rows a window shows: its FrmId, the company when
+// companyOnly, and the criteria when given.
+QString DocumentCondition(TEnhDatabase* db, int frmId, bool companyOnly, int companyCode,
+                          const TDocumentCriteria* criteria, QVariantList& values);
+
+} // namespace varelo
