@@ -16,6 +16,7 @@
 #include "money/moneyrules.h"
 #include "masters/ui/masterscommands.h"
 #include "materials/ui/materialscommands.h"
+#include "money/ui/moneycommands.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/frmselectcompany.h"
 #include "core/companies.h"
@@ -208,6 +209,7 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     RegisterCoreCommands();
     RegisterMastersCommands();
     RegisterMaterialsCommands();
+    RegisterMoneyCommands();
     auto main = std::make_unique<TFrmMain>();
     main->SetUpWorkingState();
     const QPointer<TFrmMain> window(main.get());

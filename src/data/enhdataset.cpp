@@ -512,10 +512,21 @@ QVariantList TEnhDataSet::RowAt(int position)
 void TEnhDataSet::FieldWritten(TField* field)
 {
     m_modified = true;
-    if (m_dataFieldCount < FieldCount() && field->FieldKind() == TFieldKind::Data)
+    // Calculated fields follow the record as it is typed; the controls that
+    // show one hear of its change as of any other field's.
+    QVariantList calculated;
+    const bool recalc = m_dataFieldCount < FieldCount() && field->FieldKind() == TFieldKind::Data;
+    if (recalc) {
+        calculated = m_buffer.mid(m_dataFieldCount);
         CalculateFields(m_buffer);
-    if (!m_controlsDisabled)
-        Q_EMIT fieldChanged(field);
+    }
+    if (m_controlsDisabled)
+        return;
+    Q_EMIT fieldChanged(field);
+    if (recalc)
+        for (int i = m_dataFieldCount; i < FieldCount(); ++i)
+            if (calculated.value(i - m_dataFieldCount) != m_buffer.value(i))
+                Q_EMIT fieldChanged(Fields(i));
 }
 
 void TEnhDataSet::StartNewRecord(bool append)

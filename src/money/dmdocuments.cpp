@@ -6,6 +6,7 @@
 #include "core/users.h"
 #include "data/cachedtable.h"
 #include "data/enhdatabase.h"
+#include "data/enhquery.h"
 #include "data/enhtable.h"
 #include "data/field.h"
 #include "data/greekfold.h"
@@ -180,6 +181,11 @@ void TDmDocuments::InstallDocumentRules()
     d->AfterCancel += [this](TEnhDataSet*) { m_finalAmount = 0; };
 
     d->AfterOpen += [this](TEnhDataSet* ds) {
+        const int decimals = m_context().amountDecimals;
+        for (const char* f : {"AMNT", "Vat_amnt", "PARAKRATHSH", "Total", "Total_Clear"})
+            SetFloatFormat(ds->FieldByName(QLatin1String(f)), decimals, false, true);
+        SetFloatFormat(ds->FieldByName(QStringLiteral("WorkDays")), 2, false, false);
+        SetFloatFormat(ds->FieldByName(QStringLiteral("perc")), 2, false, false);
         ds->FieldByName(QStringLiteral("AMNT"))->OnChange = [this](TField*) { AmountsChanged(); };
         TField* vat = ds->FieldByName(QStringLiteral("Vat_perc"));
         vat->OnValidate = [this](TField*, const QVariant& value) {
@@ -506,6 +512,12 @@ void TDmDocuments::InstallLineRules()
     l->AfterDelete += changed;
     l->AfterCancel += changed;
     l->AfterOpen += [this](TEnhDataSet* ds) {
+        for (const char* f : {"NetValue", "VatValue", "Total", "DiscountValue"})
+            SetFloatFormat(ds->FieldByName(QLatin1String(f)), 2, false, true);
+        for (const char* f : {"VatPercent", "DiscountPerc"})
+            SetFloatFormat(ds->FieldByName(QLatin1String(f)), 2, false, false);
+        for (const char* f : {"Quantity", "UnitPrice"})
+            SetFloatFormat(ds->FieldByName(QLatin1String(f)), 3, false, true);
         TField* category = ds->FieldByName(QStringLiteral("VatCategory"));
         category->OnValidate = [this](TField*, const QVariant& value) {
             const QString code = value.toString().trimmed();
@@ -710,6 +722,102 @@ QList<TUnitPriceRow> TDmDocuments::UnitPriceHistory(const QString& supplier, con
         rows << r;
     }
     return rows;
+}
+
+// ---------------------------------------------------------------- look-ups
+
+QString ListKeyField(TDocumentList list)
+{
+    switch (list) {
+    case TDocumentList::PayWays:
+        return QStringLiteral("Cd");
+    case TDocumentList::ExpenseTypes:
+        return QStringLiteral("Id");
+    default:
+        return QStringLiteral("CD");
+    }
+}
+
+QString ListDescriptionField(TDocumentList list)
+{
+    switch (list) {
+    case TDocumentList::Persons:
+        return QStringLiteral("FIRM");
+    case TDocumentList::ExpenseTypes:
+        return QStringLiteral("Dscr");
+    default:
+        return QStringLiteral("DESCR");
+    }
+}
+
+TEnhDataSet* TDmDocuments::List(TDocumentList list)
+{
+    auto it = m_lists.constFind(int(list));
+    if (it != m_lists.constEnd())
+        return *it;
+    QString sql;
+    QVariantList values;
+    switch (list) {
+    case TDocumentList::Companies:
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {COMPANIS} ORDER BY {CD}");
+        break;
+    case TDocumentList::Types:
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} WHERE {SubSys} = :subsys ORDER BY {DESCR}, {CD}");
+        values << QString::number(m_frmId == FrmId::Payments ? 2 : 1);
+        break;
+    case TDocumentList::Persons:
+        sql = QStringLiteral("SELECT {CD}, {FIRM}, {AFM} FROM {PERSONS} ORDER BY {CD}");
+        break;
+    case TDocumentList::Projects:
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {PRJS} WHERE {FLAGS} = 0 ORDER BY {CD}");
+        break;
+    case TDocumentList::CostCenters:
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {CSTCNTR} WHERE {FLAGS} = 0 ORDER BY {CD}");
+        break;
+    case TDocumentList::FormCodes:
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {K_ENTYP} ORDER BY {CD}");
+        break;
+    case TDocumentList::VatCodes:
+        sql = QStringLiteral("SELECT {CD}, {DESCR}, {Perc} FROM {VATACC} ORDER BY {CD}");
+        break;
+    case TDocumentList::PayWays:
+        sql = QStringLiteral("SELECT {Cd}, {DESCR} FROM {PAYWAY} ORDER BY {Cd}");
+        break;
+    case TDocumentList::Ekko:
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {MINCONSTRCOST} ORDER BY {CD}");
+        break;
+    case TDocumentList::ExpenseTypes:
+        sql = QStringLiteral("SELECT {Id}, {Dscr}, {CD} FROM {PRMHLP} WHERE {Category} = '5' ORDER BY {CD}");
+        break;
+    }
+    std::unique_ptr<TEnhQuery> q = Database()->NewQuery();
+    q->SetSQL(Database()->Expand(sql));
+    if (!values.isEmpty())
+        q->SetParam(QStringLiteral("subsys"), values.first());
+    q->Open();
+    TEnhQuery* raw = q.release();
+    Own(raw);
+    m_lists.insert(int(list), raw);
+    return raw;
+}
+
+QString TDmDocuments::PersonOfTaxNumber(const QString& taxNumber) const
+{
+    if (taxNumber.trimmed().isEmpty())
+        return {};
+    return Database()
+        ->Scalar(Database()->Expand(QStringLiteral("SELECT {CD} FROM {PERSONS} WHERE {AFM} = ? ORDER BY {CD}")),
+                 {taxNumber.trimmed()})
+        .toString();
+}
+
+QString TDmDocuments::TaxNumberOf(const QString& person) const
+{
+    if (person.trimmed().isEmpty())
+        return {};
+    return Database()
+        ->Scalar(Database()->Expand(QStringLiteral("SELECT {AFM} FROM {PERSONS} WHERE {CD} = ?")), {person.trimmed()})
+        .toString();
 }
 
 } // namespace varelo

@@ -61,6 +61,13 @@ struct TLineTotals {
     double total = 0;
 };
 
+// The look-up lists of the document card.
+enum class TDocumentList { Companies, Types, Persons, Projects, CostCenters, FormCodes, VatCodes, PayWays, Ekko,
+                           ExpenseTypes };
+// Key and description fields of a list.
+QString ListKeyField(TDocumentList list);
+QString ListDescriptionField(TDocumentList list);
+
 // The sort orders of the document windows, in the order of their drop-down.
 enum class TDocumentOrder { Entry, CostCenterDate, ProjectDate, PersonDateType, Type, Date };
 
@@ -152,6 +159,13 @@ public:
     // Descriptions for the list (read again after the reference tables change).
     void ReferenceDataChanged();
 
+    // A look-up list, opened on first use: the types of the window's
+    // subsystem by description, projects and cost centers without folders.
+    TEnhDataSet* List(TDocumentList list);
+    // The person with a tax number (empty when none) and a person's tax number.
+    QString PersonOfTaxNumber(const QString& taxNumber) const;
+    QString TaxNumberOf(const QString& person) const;
+
 private:
     void InstallDocumentRules();
     void InstallLineRules();
@@ -180,6 +194,7 @@ private:
     std::shared_ptr<QHash<QString, QString>> m_names;
     std::shared_ptr<QHash<QString, double>> m_vatPercents;
     QVariantList m_editStart; // person, series, number when editing began
+    QHash<int, TEnhDataSet*> m_lists;
 };
 
 } // namespace varelo

@@ -492,11 +492,34 @@ QModelIndex TEnhDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
         if (ctrl) return at(row, last);
         return pos + 1 < cols.size() ? at(row, cols[pos + 1]) : at(row, col);
     case MoveNext:
-        if (pos + 1 < cols.size()) return at(row, cols[pos + 1]);
-        return row + 1 < rows ? at(row + 1, first) : QModelIndex();
-    case MovePrevious:
-        if (col != first && pos > 0) return at(row, cols[pos - 1]);
-        return row > 0 ? at(row - 1, last) : QModelIndex();
+    case MovePrevious: {
+        // In a grid that is typed into, Tab passes over the columns that take
+        // no typing (descriptions, computed amounts).
+        auto typed = [this](int r, int c) {
+            return bool(m_model->flags(m_model->index(r, c)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
+        };
+        const bool skip = !m_readOnly && !m_rowSelect &&
+                          std::any_of(cols.begin(), cols.end(), [&](int c) { return typed(row, c); });
+        auto stop = [&](int r, int c) { return !skip || typed(r, c); };
+        const int firstPos = std::max(0, int(cols.indexOf(first)));
+        if (action == MoveNext) {
+            for (int p = pos + 1; p < cols.size(); ++p)
+                if (stop(row, cols[p])) return at(row, cols[p]);
+            if (row + 1 >= rows) return {};
+            for (int p = firstPos; p < cols.size(); ++p)
+                if (stop(row + 1, cols[p])) return at(row + 1, cols[p]);
+            return at(row + 1, first);
+        }
+        if (col != first) {
+            const int low = pos > firstPos ? firstPos : 0;
+            for (int p = pos - 1; p >= low; --p)
+                if (stop(row, cols[p])) return at(row, cols[p]);
+        }
+        if (row <= 0) return {};
+        for (qsizetype p = cols.size() - 1; p >= firstPos; --p)
+            if (stop(row - 1, cols[p])) return at(row - 1, cols[p]);
+        return at(row - 1, last);
+    }
     default: {
         QModelIndex next = QTableView::moveCursor(action, modifiers);
         if (next.isValid() && (IsFixedColumn(next.column()) || next.column() != col))

@@ -12,6 +12,7 @@
 #include "data/vareloerror.h"
 #include "money/dmdocuments.h"
 #include "support/errorof.h"
+#include "support/moneyfixture.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -20,20 +21,7 @@ using namespace varelo;
 
 namespace {
 
-int AddUser(TEnhDatabase* db, const QString& login, bool supervisor, const QList<int>& rights = {})
-{
-    QSqlQuery q = db->Exec(QStringLiteral("INSERT INTO FUSERS (UsrLogName, UsrName, UsrPassword, UsrSupervisor) "
-                                          "VALUES (?, ?, ?, ?) RETURNING UsrId"),
-                           {login, login, QStringLiteral("x"), supervisor});
-    q.next();
-    const int id = q.value(0).toInt();
-    for (int right : rights)
-        db->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, ?)"), {id, right});
-    return id;
-}
-
-// Two companies, VAT codes (23 %, 0 %, -100 %), two suppliers with codes for
-// one material, a document type and the parameters a new document reads.
+// The reference data of documents and a supervisor working in company 1.
 struct TFixture {
     TTestDatabase t;
     TSessionContext ctx;
@@ -43,26 +31,9 @@ struct TFixture {
 
     TFixture()
     {
-        TEnhDatabase* db = t.db();
-        db->Exec(QStringLiteral("INSERT INTO COMPANIS (CD, DESCR) VALUES (1, 'Τεχνική'), (2, 'Δομική')"));
-        const QString vat = QStringLiteral("INSERT INTO VATACC (CD, DESCR, Perc) VALUES (?, ?, ?)");
-        db->Exec(vat, {"1", "Κανονικός", 23.0});
-        db->Exec(vat, {"2", "Μηδενικός", 0.0});
-        db->Exec(vat, {"9", "Λάθος", -100.0});
-        const QString prs = QStringLiteral("INSERT INTO PERSONS (Id, CD, FIRM) VALUES (?, ?, ?)");
-        db->Exec(prs, {1, "Π01", "Σίδερα ΑΕ"});
-        db->Exec(prs, {2, "Π02", "Τσιμέντα ΟΕ"});
-        db->Exec(QStringLiteral("INSERT INTO ACCTRNTB (CD, DESCR, SubSys) VALUES ('ΤΑΓ', 'Τιμολόγιο αγοράς', '1')"));
-        db->Exec(QStringLiteral("INSERT INTO MATERIALS (MaterialCode, MaterialDescription, DateInserted) "
-                                "VALUES ('ΣΙΔ8', 'Σίδηρος Φ8', '2026-01-01')"));
-        const QString rel = QStringLiteral("INSERT INTO MATERIALSREL (MaterialCode, CD, SupCode) VALUES (?, ?, ?)");
-        db->Exec(rel, {"ΣΙΔ8", "Π01", "S-8"});
-        db->Exec(rel, {"ΣΙΔ8", "Π02", "F8"});
-        EnsureParameters(db, 1);
-        EnsureParameters(db, 2);
-        db->Exec(QStringLiteral("UPDATE PRMS SET PrmVal = 'Ε01' WHERE COMPANY_CD > 0 AND CD = '2'"));
+        AddMoneyReferenceData(t.db());
         ctx.companyCode = 1;
-        ctx.userId = AddUser(db, QStringLiteral("boss"), true);
+        ctx.userId = AddTestUser(t.db(), QStringLiteral("boss"), true);
         ctx.supervisor = true;
     }
     TEnhDatabase* db() const { return t.db(); }
@@ -351,19 +322,19 @@ private Q_SLOTS:
             NewDocument(*m);
             m->Documents()->Post();
         }
-        f.ctx.userId = AddUser(f.db(), QStringLiteral("chief"), true);
+        f.ctx.userId = AddTestUser(f.db(), QStringLiteral("chief"), true);
         auto m = f.Open();
         QCOMPARE(ErrorOf([&] { m->Documents()->Edit(); }), QStringLiteral("Δεν Εχετε Δικαίωμα Αλλαγής στην Εγγραφή"));
         QCOMPARE(ErrorOf([&] { m->Documents()->Delete(); }), QStringLiteral("Δεν Εχετε Δικαίωμα Διαγραφής"));
         QCOMPARE(f.db()->Scalar(QStringLiteral("SELECT count(*) FROM PRSTRN")).toInt(), 1);
 
-        f.ctx.userId = AddUser(f.db(), QStringLiteral("clerk"), false, {101});
+        f.ctx.userId = AddTestUser(f.db(), QStringLiteral("clerk"), false, {101});
         f.ctx.supervisor = false;
         auto clerk = f.Open();
         NewDocument(*clerk);
         clerk->Documents()->Post();
         QVERIFY(ErrorOf([&] { clerk->Documents()->Edit(); }).startsWith(QStringLiteral("Μεταβολή Παραστατικού")));
-        f.ctx.userId = AddUser(f.db(), QStringLiteral("guest"), false);
+        f.ctx.userId = AddTestUser(f.db(), QStringLiteral("guest"), false);
         auto guest = f.Open();
         QVERIFY(ErrorOf([&] { guest->Documents()->Insert(); }).startsWith(QStringLiteral("Εισαγωγή Παραστατικού")));
         Q_UNUSED(boss);

@@ -264,6 +264,31 @@ private Q_SLOTS:
         QCOMPARE(w.data->RecNo(), toRow);
     }
 
+    // Tab and Shift+Tab pass over the columns that take no typing; a grid
+    // that takes none moves through every column.
+    void tabPassesOverReadOnlyColumns() {
+        TGridWindow w;
+        QList<TGridColumn> columns{{QStringLiteral("Code"), QStringLiteral("Κωδικός")},
+                                   {QStringLiteral("Name"), QStringLiteral("Ονοματεπώνυμο"), 0, true},
+                                   {QStringLiteral("Count"), QStringLiteral("Πλήθος")},
+                                   {QStringLiteral("Amount"), QStringLiteral("Ποσό"), 0, true}};
+        w.grid->SetColumns(columns);
+        QVERIFY(w.Show());
+        w.GoTo(0, QStringLiteral("Code"));
+        QTest::keyClick(w.grid, Qt::Key_Tab);
+        QCOMPARE(w.grid->currentIndex().column(), w.Column(QStringLiteral("Count")));
+        QTest::keyClick(w.grid, Qt::Key_Tab);
+        QCOMPARE(w.grid->currentIndex().row(), 1);
+        QCOMPARE(w.grid->currentIndex().column(), w.Column(QStringLiteral("Code")));
+        QTest::keyClick(w.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w.grid->currentIndex().row(), 0);
+        QCOMPARE(w.grid->currentIndex().column(), w.Column(QStringLiteral("Count")));
+        w.grid->SetReadOnly(true);
+        w.GoTo(0, QStringLiteral("Code"));
+        QTest::keyClick(w.grid, Qt::Key_Tab);
+        QCOMPARE(w.grid->currentIndex().column(), w.Column(QStringLiteral("Name")));
+    }
+
     void fixedColumnsStayAndTakeMousePresses() {
         TGridWindow w(30);
         w.grid->SetFixedCols(2);

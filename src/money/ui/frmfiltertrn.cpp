@@ -1,0 +1,149 @@
+#include "frmfiltertrn.h"
+
+#include "data/enhdatasource.h"
+#include "data/enhmemdataset.h"
+#include "data/field.h"
+#include "money/dmdocuments.h"
+#include "money/documentfilter.h"
+#include "ui/dblookupcombo.h"
+#include "ui/enhdbdateedit.h"
+#include "ui/errorhandler.h"
+#include "ui/numedit.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace varelo {
+
+namespace {
+
+TDBLookupCombo* Lookup(QWidget* parent, TEnhDataSource* source, const char* field, TDmDocuments* dm,
+                       TDocumentList list, const char* name)
+{
+    auto* c = new TDBLookupCombo(parent);
+    c->setObjectName(QLatin1String(name));
+    c->Bind(source, QLatin1String(field));
+    c->SetListSource(dm->List(list), ListKeyField(list), ListDescriptionField(list));
+    return c;
+}
+
+} // namespace
+
+TFrmFilterTrn::TFrmFilterTrn(TDmDocuments* dm, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmFilterTrn"));
+    setWindowTitle(QStringLiteral("Φίλτρα"));
+
+    const TDocumentChoices& choices = DocumentChoices();
+    const TDocumentCriteria& c = choices.criteria;
+    m_values = new TEnhClientDataset(nullptr, this);
+    m_values->AddFieldDef(QStringLiteral("Prj_cd"), TFieldType::String, 6);
+    m_values->AddFieldDef(QStringLiteral("Prs_CD"), TFieldType::String, 6);
+    m_values->AddFieldDef(QStringLiteral("TRN_CD"), TFieldType::String, 3);
+    m_values->AddFieldDef(QStringLiteral("FromDate"), TFieldType::Date);
+    m_values->AddFieldDef(QStringLiteral("ToDate"), TFieldType::Date);
+    m_values->CreateDataSet();
+    m_values->Append();
+    auto set = [this](const char* f, const QVariant& v) { m_values->FieldByName(QLatin1String(f))->SetValue(v); };
+    set("Prj_cd", c.project);
+    set("Prs_CD", c.person);
+    set("TRN_CD", c.type);
+    const QDate today = QDate::currentDate();
+    set("FromDate", choices.datesKept && c.from.isValid() ? c.from : QDate(today.year(), 1, 1));
+    set("ToDate", choices.datesKept && c.to.isValid() ? c.to : today);
+    m_values->Post();
+    m_values->Edit();
+    m_source = new TEnhDataSource(m_values, this);
+
+    cbProject = Lookup(this, m_source, "Prj_cd", dm, TDocumentList::Projects, "cbProject");
+    cbPerson = Lookup(this, m_source, "Prs_CD", dm, TDocumentList::Persons, "cbPerson");
+    cbType = Lookup(this, m_source, "TRN_CD", dm, TDocumentList::Types, "cbType");
+    edNumber = new TNumEdit(this);
+    edNumber->setObjectName(QStringLiteral("edNumber"));
+    edNumber->SetFieldType(eftInteger);
+    edNumber->SetLabel(QStringLiteral("Αριθμός Παραστατικού"));
+    edNumber->setMaximumWidth(120);
+    if (c.number)
+        edNumber->SetValue(*c.number);
+
+    auto* dates = new QGroupBox(QStringLiteral(" Ημερομηνία "), this);
+    chkFrom = new QCheckBox(QStringLiteral("Από"), dates);
+    chkFrom->setObjectName(QStringLiteral("chkFrom"));
+    chkFrom->setChecked(c.fromOn);
+    chkTo = new QCheckBox(QStringLiteral("Εως"), dates);
+    chkTo->setObjectName(QStringLiteral("chkTo"));
+    chkTo->setChecked(c.toOn);
+    edFrom = new TEnhDBDateEdit(dates);
+    edFrom->setObjectName(QStringLiteral("edFrom"));
+    edFrom->Bind(m_source, QStringLiteral("FromDate"));
+    edTo = new TEnhDBDateEdit(dates);
+    edTo->setObjectName(QStringLiteral("edTo"));
+    edTo->Bind(m_source, QStringLiteral("ToDate"));
+    auto* dg = new QGridLayout(dates);
+    dg->addWidget(chkFrom, 0, 0);
+    dg->addWidget(edFrom, 0, 1);
+    dg->addWidget(chkTo, 1, 0);
+    dg->addWidget(edTo, 1, 1);
+
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("Εργο"), cbProject);
+    form->addRow(QStringLiteral("Πρόσωπο"), cbPerson);
+    form->addRow(QStringLiteral("Κωδικός Κίνησης"), cbType);
+    form->addRow(QStringLiteral("Αριθμός Παραστατικού"), edNumber);
+
+    btnApply = new QPushButton(QStringLiteral("Εφαρμογή"), this);
+    btnApply->setObjectName(QStringLiteral("btnApply"));
+    btnApply->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnApply, &QPushButton::clicked, this, [this] { RunGuarded([this] { ApplyClick(); }, this); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnApply);
+    buttons->addWidget(btnCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(dates);
+    layout->addLayout(buttons);
+    resize(520, sizeHint().height());
+}
+
+void TFrmFilterTrn::ApplyClick()
+{
+    // What is typed in the boxes counts, also without leaving them.
+    for (TEnhDBEdit* box : std::initializer_list<TEnhDBEdit*>{cbProject, cbPerson, cbType, edFrom, edTo})
+        if (!box->UpdateRecord())
+            return; // refused: the message was shown and the box has the focus
+    TDocumentCriteria c;
+    auto text = [this](const char* f) { return m_values->FieldByName(QLatin1String(f))->AsString().trimmed(); };
+    c.project = text("Prj_cd");
+    c.person = text("Prs_CD");
+    c.type = text("TRN_CD");
+    if (!edNumber->text().trimmed().isEmpty())
+        c.number = int(edNumber->IntValue());
+    c.fromOn = chkFrom->isChecked();
+    c.toOn = chkTo->isChecked();
+    c.from = m_values->FieldByName(QStringLiteral("FromDate"))->AsDate();
+    c.to = m_values->FieldByName(QStringLiteral("ToDate"))->AsDate();
+    TDocumentChoices& choices = DocumentChoices();
+    choices.criteria = c.Applied();
+    choices.datesKept = true;
+    accept();
+}
+
+bool EditDocumentFilter(TDmDocuments* dm, QWidget* parent)
+{
+    TFrmFilterTrn dialog(dm, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace varelo
