@@ -95,7 +95,8 @@ public:
     TUnitOfWork* Unit() const { return m_unit.get(); }
 
     // Which documents are shown: the window's own, the current company's when
-    // companyOnly, and those meeting the criteria when given.
+    // companyOnly, and those meeting the criteria when given. The current
+    // document stays current when still shown, else the last one is.
     void ShowDocuments(bool companyOnly, const std::optional<TDocumentCriteria>& criteria);
     void SetOrder(TDocumentOrder order);
     TDocumentOrder Order() const { return m_order; }

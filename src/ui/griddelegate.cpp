@@ -132,6 +132,15 @@ bool TGridDelegate::eventFilter(QObject* object, QEvent* event) {
             Q_EMIT closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
             return true;
         }
+        // Insert adds a row from an open cell too: the cell is written first
+        // (and stays open when refused).
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+            if (m_grid->SubmitEditor()) {
+                QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+                QApplication::sendEvent(m_grid, &insert);
+            }
+            return true;
+        }
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -309,6 +309,10 @@ private Q_SLOTS:
         QVERIFY(F(*m, "INV_SER")->IsNull());
         QCOMPARE(F(*m, "AMNT")->AsFloat(), 0.0);
         QVERIFY(F(*m, "Comment")->IsNull());
+        const int copy = F(*m, "Trn_Id")->AsInteger();
+        F(*m, "AMNT")->SetValue(5.0);
+        m->Documents()->Post();
+        QCOMPARE(F(*m, "Trn_Id")->AsInteger(), copy); // the saved copy stays current
     }
 
     // Only the creator changes or deletes a document, the supervisor
@@ -555,6 +559,15 @@ private Q_SLOTS:
         c.number = 2; // the person goes, the dates stay
         m->ShowDocuments(false, c.Applied());
         QCOMPARE(shown(), (QList<int>{2}));
+        // The current document stays current while it is shown.
+        m->ShowDocuments(false, std::nullopt);
+        QVERIFY(m->Documents()->Locate(QStringLiteral("INV_AA"), {1}));
+        m->ShowDocuments(true, std::nullopt);
+        QCOMPARE(F(*m, "INV_AA")->AsInteger(), 1);
+        c = TDocumentCriteria();
+        c.person = QStringLiteral("Π02");
+        m->ShowDocuments(true, c);
+        QCOMPARE(F(*m, "INV_AA")->AsInteger(), 2);
         m->SetOrder(TDocumentOrder::PersonDateType);
         m->ShowDocuments(false, std::nullopt);
         QCOMPARE(shown(), (QList<int>{1, 2, 3}));

@@ -11,6 +11,7 @@
 #include "money/ui/frmtransactionslist.h"
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"
+#include "support/uitest.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
 #include "ui/dialogs.h"
@@ -26,23 +27,6 @@
 using namespace varelo;
 
 namespace {
-
-void Type(QWidget* box, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QApplication::sendEvent(box, &release);
-    }
-}
-
-bool ShowActive(QWidget& w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w);
-}
 
 // Types into a box that has the focus and leaves it with Tab.
 void Enter(QWidget* box, const QString& text)

@@ -289,6 +289,23 @@ private Q_SLOTS:
         QCOMPARE(w.grid->currentIndex().column(), w.Column(QStringLiteral("Name")));
     }
 
+    // Insert in an open cell writes the cell and adds a row.
+    void insertFromAnOpenCell() {
+        TGridWindow w;
+        QVERIFY(w.Show());
+        const int before = w.data->RecordCount();
+        w.GoTo(0, QStringLiteral("Name"));
+        QTest::keyClick(w.grid, Qt::Key_A);
+        QVERIFY(w.grid->EditorMode());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        QCOMPARE(w.data->State(), TDataSetState::Insert);
+        QCOMPARE(w.grid->model()->rowCount(), before + 1);
+        QVERIFY(!w.grid->EditorMode());
+        w.data->Cancel();
+        QCOMPARE(w.Value(QStringLiteral("Name")).toString().left(3), QStringLiteral("abc"));
+    }
+
     void fixedColumnsStayAndTakeMousePresses() {
         TGridWindow w(30);
         w.grid->SetFixedCols(2);

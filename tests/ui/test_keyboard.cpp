@@ -17,6 +17,7 @@
 #include "masters/ui/frmpersons.h"
 #include "masters/ui/frmprojects.h"
 #include "support/testdatabase.h"
+#include "support/uitest.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
 #include "ui/dbtreeview.h"
@@ -84,23 +85,6 @@ void AddProjects(TEnhDatabase* db)
     db->Exec(node, {2, 1, 0, "0000.", 1, QVariant(), "Οικοδομές"});
     db->Exec(node, {3, 2, 0, "0000.0000.", 0, "Ε01", "Πολυκατοικία"});
     db->Exec(node, {4, 2, 1, "0000.0001.", 0, "Ε02", "Μονοκατοικία"});
-}
-
-void Type(QWidget* box, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QApplication::sendEvent(box, &release);
-    }
-}
-
-bool ShowActive(QWidget& w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w);
 }
 
 int ColumnOf(TEnhDBGrid* grid, const QString& field)

@@ -419,7 +419,7 @@ void TFrmBasicTransactions::BuildCard()
     currency->addWidget(rbDrachma);
     currency->addWidget(rbEuro);
     currency->addStretch(1);
-    pg->addLayout(currency, 6, 3);
+    pg->addLayout(currency, 6, 2, 1, 2);
     label(QStringLiteral("Τρόπος Πληρωμής"), cbPayWay, 7, 0);
     pg->addWidget(cbPayWay, 7, 1, 1, 3);
 
@@ -588,24 +588,23 @@ void TFrmBasicTransactions::WithholdingClick()
 
 void TFrmBasicTransactions::PickProject()
 {
-    TEnhTable* d = m_dm->Documents();
-    QString code = d->FieldByName(QStringLiteral("Prj_cd"))->AsString();
-    if (!SelectProject(this, code))
-        return;
-    if (!d->IsEditing())
-        d->Edit();
-    d->FieldByName(QStringLiteral("Prj_cd"))->SetValue(code);
+    PickTreeCode(QStringLiteral("Prj_cd"), SelectProject);
 }
 
 void TFrmBasicTransactions::PickCostCenter()
 {
+    PickTreeCode(QStringLiteral("CstCntr_Cd"), SelectCostCenter);
+}
+
+void TFrmBasicTransactions::PickTreeCode(const QString& field, bool (*select)(QWidget*, QString&))
+{
     TEnhTable* d = m_dm->Documents();
-    QString code = d->FieldByName(QStringLiteral("CstCntr_Cd"))->AsString();
-    if (!SelectCostCenter(this, code))
+    QString code = d->FieldByName(field)->AsString();
+    if (!select(this, code))
         return;
     if (!d->IsEditing())
         d->Edit();
-    d->FieldByName(QStringLiteral("CstCntr_Cd"))->SetValue(code);
+    d->FieldByName(field)->SetValue(code);
 }
 
 void TFrmBasicTransactions::PersonByTaxNumber()

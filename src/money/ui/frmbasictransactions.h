@@ -139,6 +139,8 @@ private:
     void BuildList();
     void BuildCard();
     void ApplyShown();
+    // The picker of a tree code writes the chosen code into the field.
+    void PickTreeCode(const QString& field, bool (*select)(QWidget*, QString&));
     void ShowCurrency();
     void ShowTaxNumber();
     void SetCurrency(const QString& mark);

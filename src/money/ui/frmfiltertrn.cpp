@@ -64,6 +64,8 @@ TFrmFilterTrn::TFrmFilterTrn(TDmDocuments* dm, QWidget* parent) : QDialog(parent
     cbProject = Lookup(this, m_source, "Prj_cd", dm, TDocumentList::Projects, "cbProject");
     cbPerson = Lookup(this, m_source, "Prs_CD", dm, TDocumentList::Persons, "cbPerson");
     cbType = Lookup(this, m_source, "TRN_CD", dm, TDocumentList::Types, "cbType");
+    for (QWidget* w : std::initializer_list<QWidget*>{cbProject, cbPerson, cbType})
+        w->setMaximumWidth(420);
     edNumber = new TNumEdit(this);
     edNumber->setObjectName(QStringLiteral("edNumber"));
     edNumber->SetFieldType(eftInteger);
@@ -85,11 +87,16 @@ TFrmFilterTrn::TFrmFilterTrn(TDmDocuments* dm, QWidget* parent) : QDialog(parent
     edTo = new TEnhDBDateEdit(dates);
     edTo->setObjectName(QStringLiteral("edTo"));
     edTo->Bind(m_source, QStringLiteral("ToDate"));
+    for (QWidget* w : std::initializer_list<QWidget*>{edFrom, edTo}) {
+        w->setMinimumWidth(115);
+        w->setMaximumWidth(130);
+    }
     auto* dg = new QGridLayout(dates);
     dg->addWidget(chkFrom, 0, 0);
     dg->addWidget(edFrom, 0, 1);
     dg->addWidget(chkTo, 1, 0);
     dg->addWidget(edTo, 1, 1);
+    dg->setColumnStretch(2, 1);
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -114,7 +121,7 @@ TFrmFilterTrn::TFrmFilterTrn(TDmDocuments* dm, QWidget* parent) : QDialog(parent
     layout->addLayout(form);
     layout->addWidget(dates);
     layout->addLayout(buttons);
-    resize(520, sizeHint().height());
+    adjustSize();
 }
 
 void TFrmFilterTrn::ApplyClick()
