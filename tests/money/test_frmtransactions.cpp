@@ -7,6 +7,7 @@
 #include "data/enhtable.h"
 #include "data/field.h"
 #include "money/documentfilter.h"
+#include "money/ui/frmfiltertrn.h"
 #include "money/ui/frmtransactions.h"
 #include "money/ui/frmtransactionslist.h"
 #include "support/moneyfixture.h"
@@ -15,12 +16,14 @@
 #include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
 #include "ui/dialogs.h"
+#include "ui/enhdbdateedit.h"
 #include "ui/enhdbedit.h"
 #include "ui/enhdbgrid.h"
 #include "ui/enhpagectrl.h"
 #include "ui/numedit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QSettings>
 #include <QtTest>
 
@@ -237,6 +240,37 @@ private Q_SLOTS:
         QCOMPARE(w.Documents()->RecordCount(), 1);
         QCOMPARE(w.Documents()->FieldByName(QStringLiteral("INV_AA"))->AsInteger(), 2);
         TFrmTransactions::FilterDialog() = saved;
+    }
+
+    // The filter dialog starts its dates at 1 January and today, keeps what
+    // was applied for the next time, and a number clears the person.
+    void filterDialog()
+    {
+        TDmDocuments dm(db());
+        {
+            TFrmFilterTrn dialog(&dm);
+            const QDate today = QDate::currentDate();
+            QCOMPARE(dialog.edFrom->text(), QDate(today.year(), 1, 1).toString(QStringLiteral("dd/MM/yyyy")));
+            QCOMPARE(dialog.edTo->text(), today.toString(QStringLiteral("dd/MM/yyyy")));
+            dialog.cbPerson->setFocus();
+            Type(dialog.cbPerson, QStringLiteral("Π01"));
+            dialog.chkFrom->setChecked(true);
+            dialog.ApplyClick();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(DocumentChoices().criteria.person, QStringLiteral("Π01"));
+        QVERIFY(DocumentChoices().criteria.fromOn);
+        {
+            TFrmFilterTrn dialog(&dm);
+            QCOMPARE(dialog.cbPerson->text(), QStringLiteral("Π01"));
+            QVERIFY(dialog.chkFrom->isChecked());
+            dialog.edNumber->setFocus();
+            Type(dialog.edNumber, QStringLiteral("44"));
+            dialog.ApplyClick();
+        }
+        QCOMPARE(DocumentChoices().criteria.number, std::optional<int>(44));
+        QVERIFY(DocumentChoices().criteria.person.isEmpty());
+        QVERIFY(m_messages.isEmpty());
     }
 
     // Delete asks, then the document goes with its lines; the column layout
