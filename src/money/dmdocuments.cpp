@@ -27,37 +27,6 @@ const QString NoneCode = QStringLiteral("******");
 const QString WrongVatCode = QStringLiteral("Λάθος Κωδικός Φ.Π.Α.");
 const QString NoSupplier = QStringLiteral("Δεν έχει οριστεί ο Προμηθευτής");
 
-// Descriptions shown beside the codes of the list, read once per code and
-// kept until the reference tables change.
-struct TNameSource {
-    const char* kind;
-    const char* sql;
-};
-const TNameSource PersonName{"P", "SELECT {FIRM} FROM {PERSONS} WHERE {CD} = ?"};
-const TNameSource TypeName{"T", "SELECT {DESCR} FROM {ACCTRNTB} WHERE {CD} = ?"};
-const TNameSource ProjectName{"J", "SELECT {DESCR} FROM {PRJS} WHERE {CD} = ? AND {FLAGS} = 0"};
-const TNameSource CostCenterName{"C", "SELECT {DESCR} FROM {CSTCNTR} WHERE {CD} = ? AND {FLAGS} = 0"};
-const TNameSource VatName{"V", "SELECT {DESCR} FROM {VATACC} WHERE {CD} = ?"};
-
-// Enough for any list a user pages through; beyond it the cache starts over.
-constexpr int NameCacheLimit = 20000;
-
-QString NameOf(TEnhDatabase* db, QHash<QString, QString>& names, const TNameSource& source, const QString& code)
-{
-    const QString trimmed = code.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    const QString key = QLatin1String(source.kind) + QLatin1Char('\x1f') + FoldCase(trimmed);
-    auto it = names.constFind(key);
-    if (it != names.constEnd())
-        return *it;
-    if (names.size() >= NameCacheLimit)
-        names.clear();
-    const QString name = db->Scalar(db->Expand(QString::fromUtf8(source.sql)), {trimmed}).toString();
-    names.insert(key, name);
-    return name;
-}
-
 QHash<QString, double> ReadVatPercents(TEnhDatabase* db)
 {
     QHash<QString, double> percents;
@@ -101,7 +70,7 @@ bool HasNumber(const QVariant& v)
 
 TDmDocuments::TDmDocuments(TEnhDatabase* db, int frmId, TContextSource context)
     : TDataModule(db), m_frmId(frmId), m_context(std::move(context)),
-      m_names(std::make_shared<QHash<QString, QString>>()),
+      m_names(db),
       m_vatPercents(std::make_shared<QHash<QString, double>>(ReadVatPercents(db)))
 {
     m_documents = NewTable(QStringLiteral("PRSTRN"));
@@ -112,14 +81,14 @@ TDmDocuments::TDmDocuments(TEnhDatabase* db, int frmId, TContextSource context)
         m_documents->AddCalcField(QLatin1String(name), TFieldType::String);
     for (const char* name : {"perc", "Total", "Total_Clear"})
         m_documents->AddCalcField(QLatin1String(name), TFieldType::Float);
-    m_documents->OnCalcFields += [db, names = m_names, percents = m_vatPercents](TEnhDataSet* ds) {
+    m_documents->OnCalcFields += [names = m_names, percents = m_vatPercents](TEnhDataSet* ds) {
         auto text = [ds](const char* f) { return ds->FieldByName(QLatin1String(f))->AsString(); };
         auto set = [ds](const char* f, const QVariant& v) { ds->FieldByName(QLatin1String(f))->SetValue(v); };
-        set("Firm", NameOf(db, *names, PersonName, text("Prs_CD")));
-        set("TrnDesc", NameOf(db, *names, TypeName, text("TRN_CD")));
-        set("ErgoDesc", NameOf(db, *names, ProjectName, text("Prj_cd")));
-        set("CstCntrDesc", NameOf(db, *names, CostCenterName, text("CstCntr_Cd")));
-        set("FpaDesc", NameOf(db, *names, VatName, text("Vat_perc")));
+        set("Firm", names.Person(text("Prs_CD")));
+        set("TrnDesc", names.Type(text("TRN_CD")));
+        set("ErgoDesc", names.Project(text("Prj_cd")));
+        set("CstCntrDesc", names.CostCenter(text("CstCntr_Cd")));
+        set("FpaDesc", names.Vat(text("Vat_perc")));
         const QString vat = FoldCase(text("Vat_perc").trimmed());
         set("perc", percents->contains(vat) ? QVariant(percents->value(vat)) : QVariant());
         const QVariant mark = ds->FieldByName(QStringLiteral("IsEuroPrs"))->Value();
@@ -496,7 +465,7 @@ bool TDmDocuments::Locate(int company, int trnId)
 
 void TDmDocuments::ReferenceDataChanged()
 {
-    m_names->clear();
+    m_names.Clear();
     *m_vatPercents = ReadVatPercents(Database());
     if (m_documents->Active() && !m_documents->IsEditing())
         m_documents->Refresh();

@@ -3,6 +3,7 @@
 #include "core/sessioncontext.h"
 #include "data/datamodule.h"
 #include "money/documentfilter.h"
+#include "money/moneynames.h"
 
 #include <QDate>
 #include <QHash>
@@ -191,8 +192,8 @@ private:
     bool m_skipDuplicateCheck = false;
     bool m_computing = false;
     std::optional<QString> m_chosenMaterial;
-    // Descriptions by kind and folded code, shared with the handlers.
-    std::shared_ptr<QHash<QString, QString>> m_names;
+    TMoneyNames m_names; // shared with the list's calculation
+
     std::shared_ptr<QHash<QString, double>> m_vatPercents;
     QVariantList m_editStart; // person, series, number when editing began
     QHash<int, TEnhDataSet*> m_lists;

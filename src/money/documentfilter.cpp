@@ -23,9 +23,16 @@ TDocumentChoices& DocumentChoices()
     return choices;
 }
 
+TCashChoices& CashChoices()
+{
+    static TCashChoices choices;
+    return choices;
+}
+
 void ResetDocumentChoices()
 {
     DocumentChoices() = TDocumentChoices();
+    CashChoices() = TCashChoices();
 }
 
 QString DocumentCondition(TEnhDatabase* db, int frmId, bool companyOnly, int companyCode,

@@ -38,6 +38,25 @@ TDocumentChoices& DocumentChoices();
 // Back to the state after login.
 void ResetDocumentChoices();
 
+// What the cash window's "Φίλτρα" asks: partner, person and type codes (empty:
+// any) and the date bounds with their boxes.
+struct TCashCriteria {
+    QString partner;
+    QString person;
+    QString type;
+    bool fromOn = false;
+    bool toOn = false;
+    QDate from;
+    QDate to;
+};
+// The cash window's criteria with the dates and boxes last used, kept until
+// the program ends (the company toggle is DocumentChoices().companyOnly).
+struct TCashChoices {
+    TCashCriteria criteria;
+    bool datesKept = false;
+};
+TCashChoices& CashChoices();
+
 // The condition (with "{Name}" identifiers expanded) and its values that
 // limit PRSTRN to the rows a window shows: its FrmId, the company when
 // companyOnly, and the criteria when given.
