@@ -15,6 +15,7 @@
 #include "data/tabledef.h"
 #include "data/vareloerror.h"
 #include "money/numberwords.h"
+#include "money/prnbanks1trn.h"
 #include "masters/categories.h"
 #include "masters/prncategories.h"
 #include "masters/prnpersons.h"
@@ -69,7 +70,8 @@ const char* Usage =
     "      της αρχείο), categories (κατηγορίες), projects (έργα), costcenters (κέντρα κόστους), types (είδη\n"
     "      κινήσεων), payways (τρόποι συναλλαγής), forms (κωδικοί εντύπων), partners (συνεταίροι), banks\n"
     "      (τράπεζες και λογαριασμοί), materials (υλικά), supplier-materials (υλικά προμηθευτών),\n"
-    "      minconstrcost (ελάχιστο κόστος κατασκευών).\n"
+    "      minconstrcost (ελάχιστο κόστος κατασκευών), bank-statement (κινήσεις τραπεζικών λογαριασμών από\n"
+    "      1η Ιανουαρίου έως σήμερα, με το προηγούμενο και το νέο υπόλοιπο κάθε λογαριασμού).\n"
     "  varelo-admin import banks ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ.csv\n"
     "      Προσθέτει ή ενημερώνει στον κατάλογο της Ενωσης Ελληνικών Τραπεζών τα καταστήματα ενός αρχείου CSV\n"
     "      (γραμμές με «;», η πρώτη είναι επικεφαλίδα). Μια λάθος γραμμή αφήνει τον κατάλογο όπως ήταν.\n"
@@ -281,6 +283,14 @@ const QMap<QString, TPrintoutWriter>& Printouts()
          [](TEnhDatabase* db, TReportFormat f, const QString& path) {
              TPrnSupplierMaterials p;
              WriteList(p, TPrnSupplierMaterials::Rows(TMaterialsRel(db).List(QString(), QString())), f, path);
+         }},
+        {QStringLiteral("bank-statement"),
+         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+             // Every account, from 1 January of this year to today.
+             const TBankStatementCriteria criteria = TBankStatementCriteria::ThisYear();
+             TPrnBanks1Trn p(criteria);
+             p.SetSource(TPrnBanks1Trn::MovementRows(db, criteria));
+             WriteReport(p, f, path);
          }},
         {QStringLiteral("minconstrcost"),
          [](TEnhDatabase* db, TReportFormat f, const QString& path) {

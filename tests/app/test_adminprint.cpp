@@ -64,6 +64,7 @@ private Q_SLOTS:
         QTest::newRow("materials") << "materials" << "";
         QTest::newRow("supplier-materials") << "supplier-materials" << "";
         QTest::newRow("minconstrcost") << "minconstrcost" << "";
+        QTest::newRow("bank-statement") << "bank-statement" << "";
     }
     void printout()
     {
