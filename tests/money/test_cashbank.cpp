@@ -8,10 +8,14 @@
 #include "data/field.h"
 #include "money/dmbankmoves.h"
 #include "money/dmcash.h"
+#include "money/rfrmcash.h"
+#include "reports/engine/reportlayout.h"
+#include "reports/engine/reportpage.h"
 #include "support/errorof.h"
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace varelo;
@@ -177,6 +181,40 @@ private Q_SLOTS:
         QCOMPARE(Amounts(m.Rows()), (QList<double>{1, 2, 3}));
     }
 
+    // The receipt prints the person and partner bands only when the row
+    // names them, and the amount in its currency and converted.
+    void cashReceipt()
+    {
+        TFixture f;
+        f.db()->Exec(QStringLiteral("UPDATE PERSONS SET STR = 'Ερμού', StrNo = '5', Tel1 = '2101234567' WHERE CD = 'Π01'"));
+        const QString row = QStringLiteral("INSERT INTO CASHTRN (Id, Company_cd, Trn_Dt, Trn_Cd, Amnt, IsEuroCash, "
+                                           "Prs_Cd, Partn_Cd, Notes) VALUES (?, 1, '2026-05-04', 'ΕΙΣ', ?, ?, ?, ?, ?)");
+        f.db()->Exec(row, {1, 100.0, "Euro", "Π01", "ΣΥΝ1", "Για τα υλικά"});
+        f.db()->Exec(row, {2, 34075.0, "Δραχ", QVariant(), QVariant(), QVariant()});
+        auto texts = [&f](int id) {
+            TRFrmCash receipt;
+            receipt.SetContext(TReportContext{});
+            receipt.SetData(TRFrmCash::ReceiptRows(f.db(), id));
+            static const QRegularExpression text(QStringLiteral("^text .*\"(.*)\"$"), QRegularExpression::MultilineOption);
+            QStringList list;
+            for (auto it = text.globalMatch(DumpPages(LayoutReport(receipt))); it.hasNext();)
+                list << it.next().captured(1);
+            return list;
+        };
+        QStringList full = texts(1);
+        for (const char* t : {"Απόδειξη Κίνησης Ταμείου", "1  Τεχνική", "Πρόσωπο", "Π01  Σίδερα ΑΕ", "Ερμού 5",
+                              "2101234567", "094014201", "04/05/2026", "ΕΙΣ  Είσπραξη μετρητών", "100,00 Ευρώ ",
+                              "Συνεταίρος", "ΣΥΝ1  Κοινός Συνεταίρος", "Για τα υλικά", "Ο δικαιούχος"})
+            QVERIFY2(full.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(full.count(QStringLiteral("100,00")), 2); // converted, and the total
+        const QStringList bare = texts(2);
+        QVERIFY(!bare.contains(QStringLiteral("Πρόσωπο")));
+        QVERIFY(!bare.contains(QStringLiteral("Συνεταίρος")));
+        QVERIFY(bare.contains(QStringLiteral("34.075 Δρχ. ")));
+        QVERIFY(bare.contains(QStringLiteral("~100,00")));
+        QVERIFY(!ErrorOf([&] { TRFrmCash::ReceiptRows(f.db(), 99); }).isEmpty());
+    }
+
     // Movements written for a security are refused without a word; those of
     // a payment with the link guard's messages.
     void whoChangesBankMoves()
@@ -253,5 +291,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCashBank)
+QTEST_MAIN(TestCashBank)
 #include "test_cashbank.moc"

@@ -1,0 +1,160 @@
+#include "rfrmcash.h"
+
+#include "core/formats.h"
+#include "data/enhdatabase.h"
+#include "data/vareloerror.h"
+#include "money/currency.h"
+
+#include <QSqlQuery>
+
+namespace varelo {
+
+namespace {
+
+constexpr double LineH = 5.5;
+
+QList<TReportColumn> Columns()
+{
+    return {{QStringLiteral("Company_cd"), QString(), TColumnType::Integer},
+            {QStringLiteral("CompanyName")},
+            {QStringLiteral("Prs_Cd")},
+            {QStringLiteral("PersonName")},
+            {QStringLiteral("Street")},
+            {QStringLiteral("Responsible")},
+            {QStringLiteral("Tel1")},
+            {QStringLiteral("TaxNumber")},
+            {QStringLiteral("TaxOffice")},
+            {QStringLiteral("Trn_Dt"), QString(), TColumnType::Date},
+            {QStringLiteral("Trn_Cd")},
+            {QStringLiteral("TrnDesc")},
+            {QStringLiteral("Amnt"), QString(), TColumnType::Number},
+            {QStringLiteral("IsEuroCash")},
+            {QStringLiteral("Partn_Cd")},
+            {QStringLiteral("PartnerName")},
+            {QStringLiteral("PartnerTaxNumber")},
+            {QStringLiteral("PartnerTaxOffice")},
+            {QStringLiteral("Notes")}};
+}
+
+} // namespace
+
+TReportTable TRFrmCash::ReceiptRows(TEnhDatabase* db, int cashId)
+{
+    QSqlQuery q = db->Exec(
+        db->Expand(QStringLiteral(
+            "SELECT c.{Company_cd}, o.{DESCR}, c.{Prs_Cd}, p.{FIRM}, "
+            "TRIM(COALESCE(p.{STR}, '') || ' ' || COALESCE(p.{StrNo}, '')), p.{RESP}, p.{Tel1}, p.{AFM}, p.{DOY}, "
+            "c.{Trn_Dt}, c.{Trn_Cd}, t.{DESCR}, c.{Amnt}, c.{IsEuroCash}, c.{Partn_Cd}, "
+            "(SELECT r.{Name} FROM {PARTNERS} r WHERE r.{CD} = c.{Partn_Cd} ORDER BY r.{Company_Cd} LIMIT 1), "
+            "(SELECT r.{AFM} FROM {PARTNERS} r WHERE r.{CD} = c.{Partn_Cd} ORDER BY r.{Company_Cd} LIMIT 1), "
+            "(SELECT r.{DOY} FROM {PARTNERS} r WHERE r.{CD} = c.{Partn_Cd} ORDER BY r.{Company_Cd} LIMIT 1), "
+            "c.{Notes} "
+            "FROM {CASHTRN} c LEFT JOIN {COMPANIS} o ON o.{CD} = c.{Company_cd} "
+            "LEFT JOIN {PERSONS} p ON p.{CD} = c.{Prs_Cd} LEFT JOIN {ACCTRNTB} t ON t.{CD} = c.{Trn_Cd} "
+            "WHERE c.{Id} = ?")),
+        {cashId});
+    if (!q.next())
+        throw VareloError(QStringLiteral("Η κίνηση ταμείου δεν υπάρχει πια"));
+    TReportTable table(Columns());
+    QVariantList values;
+    for (int i = 0; i < Columns().size(); ++i)
+        values << q.value(i);
+    table.AddRow(values);
+    return table;
+}
+
+double TRFrmCash::Converted(const TRowRef& row) const
+{
+    return row.Number(QStringLiteral("Amnt")) * Factor(row.Text(QStringLiteral("IsEuroCash")));
+}
+
+TRFrmCash::TRFrmCash()
+{
+    SetTitle(QStringLiteral("Απόδειξη Κίνησης Ταμείου"));
+
+    TReportBand& title = AddTitle(22);
+    title.AddLabel({0, 0, 190, 9}, QStringLiteral("Απόδειξη Κίνησης Ταμείου")).Font(14, true).Center();
+    title.AddLabel({0, 13, 25, LineH}, QStringLiteral("Εταιρεία :")).Bold();
+    title.AddText({25, 13, 165, LineH}, [](const TBandPrint& p) {
+        return p.Row().Text(QStringLiteral("Company_cd")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("CompanyName"));
+    });
+
+    TReportBand& detail = AddDetail(0.1);
+    // The person, only when the row names one.
+    TReportBand& person = detail.AddChild(4 * LineH + 2);
+    person.Framed();
+    person.AddLabel({2, 1, 25, LineH}, QStringLiteral("Πρόσωπο")).Bold();
+    person.AddText({27, 1, 160, LineH}, [](const TBandPrint& p) {
+        return p.Row().Text(QStringLiteral("Prs_Cd")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("PersonName"));
+    });
+    person.AddLabel({2, 1 + LineH, 25, LineH}, QStringLiteral("Δ/νση:"));
+    person.AddField({27, 1 + LineH, 75, LineH}, QStringLiteral("Street")).Elide();
+    person.AddLabel({105, 1 + LineH, 25, LineH}, QStringLiteral("Υπέυθυνος: "));
+    person.AddField({130, 1 + LineH, 58, LineH}, QStringLiteral("Responsible")).Elide();
+    person.AddLabel({2, 1 + 2 * LineH, 25, LineH}, QStringLiteral("Τηλέφωνο:"));
+    person.AddField({27, 1 + 2 * LineH, 75, LineH}, QStringLiteral("Tel1"));
+    person.AddLabel({105, 1 + 2 * LineH, 25, LineH}, QStringLiteral("Α.Φ.Μ."));
+    person.AddText({130, 1 + 2 * LineH, 58, LineH}, [](const TBandPrint& p) {
+        return (p.Row().Text(QStringLiteral("TaxNumber")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("TaxOffice")))
+            .trimmed();
+    }).Elide();
+    person.beforePrint = [](TBandPrint& p) {
+        if (p.Row().Text(QStringLiteral("Prs_Cd")).trimmed().isEmpty())
+            p.Suppress();
+    };
+
+    TReportBand& movement = detail.AddChild(3 * LineH + 4);
+    movement.AddLabel({2, 2, 25, LineH}, QStringLiteral("Ημ/νία"));
+    movement.AddField({27, 2, 30, LineH}, QStringLiteral("Trn_Dt"));
+    movement.AddLabel({2, 2 + LineH, 60, LineH}, QStringLiteral("Αιτία Κίνησης / Περιγραφή"));
+    movement.AddText({62, 2 + LineH, 126, LineH}, [](const TBandPrint& p) {
+        return p.Row().Text(QStringLiteral("Trn_Cd")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("TrnDesc"));
+    }).Elide();
+    movement.AddLabel({2, 2 + 2 * LineH, 25, LineH}, QStringLiteral("Ποσό"));
+    // The amount in its own currency, then in the program's.
+    movement.AddText({27, 2 + 2 * LineH, 70, LineH}, [](const TBandPrint& p) {
+        const double amount = p.Row().Number(QStringLiteral("Amnt"));
+        const bool euro = IsEuroMark(p.Row().Value(QStringLiteral("IsEuroCash")));
+        return FormatFloat(euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"), amount) +
+               (euro ? QStringLiteral(" Ευρώ ") : QStringLiteral(" Δρχ. "));
+    });
+    movement.AddText({100, 2 + 2 * LineH, 40, LineH}, [this](const TBandPrint& p) {
+        const double factor = Factor(p.Row().Text(QStringLiteral("IsEuroCash")));
+        return Amount(Converted(p.Row()), TZeroText::Blank, IsConverted(factor));
+    }).Right();
+
+    TReportBand& partner = detail.AddChild(2 * LineH + 2);
+    partner.Framed();
+    partner.AddLabel({2, 1, 25, LineH}, QStringLiteral("Συνεταίρος")).Bold();
+    partner.AddText({27, 1, 160, LineH}, [](const TBandPrint& p) {
+        return p.Row().Text(QStringLiteral("Partn_Cd")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("PartnerName"));
+    });
+    partner.AddLabel({2, 1 + LineH, 25, LineH}, QStringLiteral("Α.Φ.Μ."));
+    partner.AddText({27, 1 + LineH, 160, LineH}, [](const TBandPrint& p) {
+        return (p.Row().Text(QStringLiteral("PartnerTaxNumber")) + QStringLiteral("  ") +
+                p.Row().Text(QStringLiteral("PartnerTaxOffice")))
+            .trimmed();
+    });
+    partner.beforePrint = [](TBandPrint& p) {
+        const QString code = p.Row().Text(QStringLiteral("Partn_Cd")).trimmed();
+        if (code.isEmpty() || code == QLatin1String("******"))
+            p.Suppress();
+    };
+
+    TReportBand& notes = detail.AddChild(LineH + 2);
+    notes.AddField({2, 1, 186, LineH}, QStringLiteral("Notes")).Wrap(true);
+
+    TReportBand& total = detail.AddChild(5 * LineH);
+    total.AddRule(1, 0, 190).lineColour = true;
+    total.AddLabel({2, 3, 60, LineH}, QStringLiteral("Σύνολικό ποσό Εγγραφής")).Bold();
+    total.AddText({62, 3, 40, LineH}, [this](const TBandPrint& p) {
+        return Amount(Converted(p.Row()), TZeroText::Blank);
+    }).Right().Bold();
+    total.AddText({104, 3, 30, LineH}, [this](const TBandPrint&) {
+        return Context().euroMode ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές");
+    }).Bold();
+    total.AddLabel({110, 3 + 2 * LineH, 80, LineH}, QStringLiteral("                /                / 20"));
+    total.AddLabel({110, 3 + 3 * LineH, 80, LineH}, QStringLiteral("Ο δικαιούχος")).Center();
+}
+
+} // namespace varelo
