@@ -1,5 +1,6 @@
 #include "moneycommands.h"
 
+#include "frmcashiertrans.h"
 #include "frmtransactions.h"
 
 #include "ui/commands.h"
@@ -9,6 +10,7 @@ namespace varelo {
 void RegisterMoneyCommands()
 {
     RegisterCommand(QStringLiteral("N12"), [] { OpenDocuments(); }); // "Καταχώρηση Παραστατικών"
+    RegisterCommand(QStringLiteral("N15"), OpenCashWindow);          // "Tαμείο"
 }
 
 } // namespace varelo

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "money/dmcash.h"
+#include "ui/frmbasic.h"
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QRadioButton;
+class QToolButton;
+
+namespace varelo {
+
+class TDBLookupCombo;
+class TDBNavigator;
+class TEnhDBDateEdit;
+class TEnhDBEdit;
+class TEnhDBGrid;
+class TEnhDBMemo;
+class TEnhDataSource;
+class TEnhPageCtrl;
+class TReport;
+
+// "Κινήσεις Ταμείου": the cash book of the company. Free rows are entered
+// and changed on the card; rows of a payment show read-only (the module
+// refuses their change). The type of a stored row is shown, not changed.
+class TFrmCashierTrans : public TFrmBasic {
+    Q_OBJECT
+public:
+    explicit TFrmCashierTrans(TEnhDatabase* db, QWidget* parent = nullptr);
+
+    QString IniSection() const override { return QStringLiteral("FrmCashierTrans"); }
+    TDmCash* Dm() const { return m_dm; }
+
+    void EditRow();
+    void FilterClick(bool down);
+    void CompanyOnlyClick(bool on);
+    void SortBy(TCashOrder order);
+    void PrintReceipt();
+
+    // The filter dialog and the preview; replaceable in tests.
+    static std::function<bool(TDmCash* dm, QWidget* parent)>& FilterDialog();
+    static std::function<void(TReport& report, QWidget* parent)>& Preview();
+
+    TDBNavigator* navigator = nullptr;
+    QToolButton* btnSort = nullptr;
+    QList<QAction*> sortActions;
+    QAction* actFilter = nullptr;
+    QAction* actCompanyOnly = nullptr;
+    QAction* actReceipt = nullptr;
+
+    TEnhPageCtrl* pgcMain = nullptr;
+    QWidget* tsList = nullptr;
+    QWidget* tsCard = nullptr;
+    TEnhDBGrid* grdList = nullptr;
+
+    TEnhDBDateEdit* edInDate = nullptr;
+    TEnhDBEdit* edCompany = nullptr;
+    TEnhDBDateEdit* edDate = nullptr;
+    TDBLookupCombo* cbType = nullptr;
+    TEnhDBEdit* edTypeDescr = nullptr;
+    TDBLookupCombo* cbPartner = nullptr;
+    TDBLookupCombo* cbPerson = nullptr;
+    TEnhDBEdit* edAmount = nullptr;
+    QRadioButton* rbDrachma = nullptr;
+    QRadioButton* rbEuro = nullptr;
+    TEnhDBMemo* edNotes = nullptr;
+
+private:
+    void ApplyShown();
+    void UpdateControls();
+    void ShowCard(QWidget* focus);
+
+    TDmCash* m_dm;
+    TEnhDataSource* m_source = nullptr;
+};
+
+void OpenCashWindow();
+
+} // namespace varelo

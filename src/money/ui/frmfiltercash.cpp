@@ -1,0 +1,147 @@
+#include "frmfiltercash.h"
+
+#include "data/enhdatasource.h"
+#include "data/enhmemdataset.h"
+#include "data/field.h"
+#include "money/dmcash.h"
+#include "money/documentfilter.h"
+#include "ui/dblookupcombo.h"
+#include "ui/enhdbdateedit.h"
+#include "ui/errorhandler.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace varelo {
+
+TFrmFilterCash::TFrmFilterCash(TDmCash* dm, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmFilterCash"));
+    setWindowTitle(QStringLiteral("Φίλτρα"));
+    const TCashChoices& choices = CashChoices();
+    const TCashCriteria& c = choices.criteria;
+    m_values = new TEnhClientDataset(nullptr, this);
+    m_values->AddFieldDef(QStringLiteral("Partn_Cd"), TFieldType::String, 6);
+    m_values->AddFieldDef(QStringLiteral("Prs_Cd"), TFieldType::String, 6);
+    m_values->AddFieldDef(QStringLiteral("Trn_Cd"), TFieldType::String, 3);
+    m_values->AddFieldDef(QStringLiteral("FromDate"), TFieldType::Date);
+    m_values->AddFieldDef(QStringLiteral("ToDate"), TFieldType::Date);
+    m_values->CreateDataSet();
+    m_values->Append();
+    auto set = [this](const char* f, const QVariant& v) { m_values->FieldByName(QLatin1String(f))->SetValue(v); };
+    set("Partn_Cd", c.partner);
+    set("Prs_Cd", c.person);
+    set("Trn_Cd", c.type);
+    const QDate today = QDate::currentDate();
+    set("FromDate", choices.datesKept && c.from.isValid() ? c.from : QDate(today.year(), 1, 1));
+    set("ToDate", choices.datesKept && c.to.isValid() ? c.to : today);
+    m_values->Post();
+    m_values->Edit();
+    m_source = new TEnhDataSource(m_values, this);
+
+    auto lookup = [&](const char* field, TCashList list, const QString& key, const QString& descr, const char* name) {
+        auto* box = new TDBLookupCombo(this);
+        box->setObjectName(QLatin1String(name));
+        box->Bind(m_source, QLatin1String(field));
+        box->SetListSource(dm->List(list), key, descr);
+        box->setMaximumWidth(420);
+        return box;
+    };
+    cbPartner = lookup("Partn_Cd", TCashList::Partners, QStringLiteral("CD"), QStringLiteral("Name"), "cbPartner");
+    cbPerson = lookup("Prs_Cd", TCashList::Persons, QStringLiteral("CD"), QStringLiteral("FIRM"), "cbPerson");
+    cbType = lookup("Trn_Cd", TCashList::Types, QStringLiteral("CD"), QStringLiteral("DESCR"), "cbType");
+
+    auto* dates = new QGroupBox(QStringLiteral("Ημερομηνία "), this);
+    chkFrom = new QCheckBox(QStringLiteral("Από"), dates);
+    chkFrom->setObjectName(QStringLiteral("chkFrom"));
+    chkFrom->setChecked(c.fromOn);
+    chkTo = new QCheckBox(QStringLiteral("Εως"), dates);
+    chkTo->setObjectName(QStringLiteral("chkTo"));
+    chkTo->setChecked(c.toOn);
+    edFrom = new TEnhDBDateEdit(dates);
+    edFrom->setObjectName(QStringLiteral("edFrom"));
+    edFrom->Bind(m_source, QStringLiteral("FromDate"));
+    edTo = new TEnhDBDateEdit(dates);
+    edTo->setObjectName(QStringLiteral("edTo"));
+    edTo->Bind(m_source, QStringLiteral("ToDate"));
+    for (QWidget* w : std::initializer_list<QWidget*>{edFrom, edTo}) {
+        w->setMinimumWidth(115);
+        w->setMaximumWidth(130);
+    }
+    auto* dg = new QGridLayout(dates);
+    dg->addWidget(chkFrom, 0, 0);
+    dg->addWidget(edFrom, 0, 1);
+    dg->addWidget(chkTo, 1, 0);
+    dg->addWidget(edTo, 1, 1);
+    dg->setColumnStretch(2, 1);
+
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("Συνεταίρος"), cbPartner);
+    form->addRow(QStringLiteral("Πρόσωπο"), cbPerson);
+    form->addRow(QStringLiteral("Κωδικός Κίνησης"), cbType);
+
+    btnApply = new QPushButton(QStringLiteral("Εφαρμογή"), this);
+    btnApply->setObjectName(QStringLiteral("btnApply"));
+    btnApply->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnApply, &QPushButton::clicked, this, [this] { RunGuarded([this] { ApplyClick(); }, this); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnApply);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(dates);
+    layout->addLayout(buttons);
+    adjustSize();
+}
+
+void TFrmFilterCash::KeepDates()
+{
+    TCashChoices& choices = CashChoices();
+    choices.criteria.fromOn = chkFrom->isChecked();
+    choices.criteria.toOn = chkTo->isChecked();
+    choices.criteria.from = m_values->FieldByName(QStringLiteral("FromDate"))->AsDate();
+    choices.criteria.to = m_values->FieldByName(QStringLiteral("ToDate"))->AsDate();
+    choices.datesKept = true;
+}
+
+void TFrmFilterCash::ApplyClick()
+{
+    for (TEnhDBEdit* box : std::initializer_list<TEnhDBEdit*>{cbPartner, cbPerson, cbType, edFrom, edTo})
+        if (!box->UpdateRecord())
+            return; // refused: the message was shown and the box has the focus
+    TCashCriteria& c = CashChoices().criteria;
+    auto text = [this](const char* f) { return m_values->FieldByName(QLatin1String(f))->AsString().trimmed(); };
+    c.partner = text("Partn_Cd");
+    c.person = text("Prs_Cd");
+    c.type = text("Trn_Cd");
+    accept();
+}
+
+void TFrmFilterCash::done(int result)
+{
+    // The dates are kept whichever way the dialog closes.
+    if (result != QDialog::Accepted) {
+        edFrom->Reset();
+        edTo->Reset();
+    }
+    KeepDates();
+    QDialog::done(result);
+}
+
+bool EditCashFilter(TDmCash* dm, QWidget* parent)
+{
+    TFrmFilterCash dialog(dm, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace varelo

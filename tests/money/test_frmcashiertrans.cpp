@@ -1,0 +1,119 @@
+// The cash window as a user drives it: a free row entered from the card
+// (the type chosen only while new), a payment's row refused, the receipt
+// of the current row, and the filter and company toggles.
+#include "core/globaldata.h"
+#include "data/enhtable.h"
+#include "data/field.h"
+#include "money/documentfilter.h"
+#include "money/ui/frmcashiertrans.h"
+#include "reports/engine/report.h"
+#include "support/moneyfixture.h"
+#include "support/testdatabase.h"
+#include "support/uitest.h"
+#include "ui/dblookupcombo.h"
+#include "ui/dbnavigator.h"
+#include "ui/dialogs.h"
+#include "ui/enhdbedit.h"
+#include "ui/enhdbgrid.h"
+#include "data/enhdatasource.h"
+#include "ui/enhpagectrl.h"
+
+#include <QAction>
+#include <QtTest>
+
+using namespace varelo;
+
+class TestFrmCashierTrans : public QObject {
+    Q_OBJECT
+    QStringList m_messages;
+    std::unique_ptr<TTestDatabase> m_t;
+    TEnhDatabase* db() const { return m_t->db(); }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        m_t = std::make_unique<TTestDatabase>();
+        AddMoneyReferenceData(db());
+        db()->Exec(QStringLiteral("INSERT INTO ACCTRNTB (CD, DESCR, SubSys) VALUES ('ΕΙΣ', 'Είσπραξη', '3')"));
+        Global().UserId = AddTestUser(db(), QStringLiteral("boss"), true);
+        Global().Supervisor = true;
+        Global().CompanyCode = 1;
+        ResetDocumentChoices();
+        m_messages.clear();
+        DialogHooks().message = [this](QWidget*, const QString& text, TMessageKind) { m_messages << text; };
+        DialogHooks().question = [](QWidget*, const QString&) { return true; };
+    }
+    void cleanup()
+    {
+        DialogHooks() = {};
+        m_t.reset();
+    }
+
+    void enterRefuseAndPrint()
+    {
+        db()->Exec(QStringLiteral("INSERT INTO PRSTRN (COMPANY_CD, Trn_Id, FrmId, Prs_CD, TRN_CD, CstCntr_Cd, AMNT, "
+                                  "Prj_cd, Trn_Dt, Vat_perc, Usr_Cd) VALUES (1, 5, 2, 'Π01', 'ΤΑΓ', '******', 10, "
+                                  "'******', '2026-03-01', '1', ?)"),
+                   {Global().UserId});
+        db()->Exec(QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Id, Trn_Dt, Trn_Cd, Amnt) "
+                                  "VALUES (1, 5, '2026-03-01', 'ΤΑΓ', 10)"));
+        TFrmCashierTrans w(db());
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.Dm()->Rows()->RecordCount(), 1);
+        // The payment's row: its change is refused with the window's message.
+        w.grdList->setFocus();
+        QTest::keyClick(w.grdList, Qt::Key_Return);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Δεν μπορείτε να Αλλάξετε την Εγγραφή από αυτή τη φόρμα")});
+        QCOMPARE(w.Dm()->Rows()->State(), TDataSetState::Browse);
+
+        w.navigator->actInsert->trigger();
+        QCOMPARE(w.pgcMain->currentWidget(), w.tsCard);
+        QVERIFY(w.cbType->isVisible());
+        QVERIFY(!w.edTypeDescr->isVisible());
+        w.cbType->setFocus();
+        Type(w.cbType, QStringLiteral("ΕΙΣ"));
+        QTest::keyClick(w.cbType, Qt::Key_Tab);
+        w.edAmount->setFocus();
+        Type(w.edAmount, QStringLiteral("25"));
+        QTest::keyClick(w.edAmount, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.Dm()->Rows()->State(), TDataSetState::Browse);
+        QVERIFY(!w.cbType->isVisible());
+        QVERIFY(w.edTypeDescr->isVisible());
+        QCOMPARE(w.edTypeDescr->text(), QStringLiteral("Είσπραξη"));
+        QCOMPARE(db()->Scalar(QStringLiteral("SELECT Amnt FROM CASHTRN WHERE Trn_Id IS NULL")).toDouble(), 25.0);
+
+        QString printed;
+        auto saved = TFrmCashierTrans::Preview();
+        TFrmCashierTrans::Preview() = [&](TReport& r, QWidget*) { printed = r.Title() + QString::number(r.Data().RowCount()); };
+        w.actReceipt->trigger();
+        QCOMPARE(printed, QStringLiteral("Απόδειξη Κίνησης Ταμείου1"));
+        TFrmCashierTrans::Preview() = saved;
+    }
+
+    void filterAndCompany()
+    {
+        const QString row = QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Dt, Trn_Cd, Amnt, FrmId) VALUES (?, ?, 'ΕΙΣ', ?, 3)");
+        db()->Exec(row, {1, QDate(2026, 1, 5), 1.0});
+        db()->Exec(row, {1, QDate(2026, 2, 5), 2.0});
+        db()->Exec(row, {2, QDate(2026, 2, 6), 3.0});
+        TFrmCashierTrans w(db());
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.Dm()->Rows()->RecordCount(), 2);
+        w.actCompanyOnly->trigger();
+        QCOMPARE(w.Dm()->Rows()->RecordCount(), 3);
+        auto saved = TFrmCashierTrans::FilterDialog();
+        TFrmCashierTrans::FilterDialog() = [](TDmCash*, QWidget*) {
+            CashChoices().criteria.fromOn = true;
+            CashChoices().criteria.from = QDate(2026, 2, 1);
+            return true;
+        };
+        w.actFilter->trigger(); // up: no criteria
+        w.actFilter->trigger(); // down: the dialog's
+        QCOMPARE(w.Dm()->Rows()->RecordCount(), 2);
+        TFrmCashierTrans::FilterDialog() = saved;
+    }
+};
+
+QTEST_MAIN(TestFrmCashierTrans)
+#include "test_frmcashiertrans.moc"
