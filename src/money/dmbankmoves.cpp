@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "data/autoincrement.h"
 #include "data/enhdatabase.h"
+#include "data/enhquery.h"
 #include "data/enhtable.h"
 #include "data/field.h"
 #include "data/greekfold.h"
@@ -188,6 +189,55 @@ void TDmBankMoves::ReferenceDataChanged()
     m_names.Clear();
     if (m_moves->Active() && !m_moves->IsEditing())
         m_moves->Refresh();
+}
+
+TEnhDataSet* TDmBankMoves::List(TBankList list)
+{
+    auto it = m_lists.constFind(int(list));
+    if (it != m_lists.constEnd())
+        return *it;
+    std::unique_ptr<TEnhQuery> q = Database()->NewQuery();
+    switch (list) {
+    case TBankList::Types:
+        q->SetSQL(Database()->Expand(
+            QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} WHERE {SubSys} = '4' ORDER BY {DESCR}, {CD}")));
+        break;
+    case TBankList::Partners:
+        q->SetSQL(Database()->Expand(QStringLiteral(
+            "SELECT {CD}, {Name} FROM {PARTNERS} WHERE {Company_Cd} IN (:company, 0) ORDER BY {Name}, {CD}")));
+        q->SetParam(QStringLiteral("company"), m_context().companyCode);
+        break;
+    case TBankList::Banks:
+        q->SetSQL(Database()->Expand(QStringLiteral("SELECT {CD}, {DESCR} FROM {BANKS} ORDER BY {CD}")));
+        break;
+    case TBankList::Accounts:
+        q->SetSQL(Database()->Expand(QStringLiteral(
+            "SELECT a.{Bank_Cd}, a.{Cd}, a.{Account}, a.{DESCR}, a.{IBAN}, b.{DESCR} AS {BankDescr} "
+            "FROM {BANKS1} a LEFT JOIN {BANKS} b ON b.{CD} = a.{Bank_Cd} ORDER BY a.{Bank_Cd}, a.{Cd}")));
+        break;
+    }
+    q->Open();
+    TEnhQuery* raw = q.release();
+    Own(raw);
+    m_lists.insert(int(list), raw);
+    return raw;
+}
+
+TEnhDataSet* TDmBankMoves::AccountsOf(const QString& bank)
+{
+    auto* q = static_cast<TEnhQuery*>(m_bankAccounts);
+    if (!q) {
+        std::unique_ptr<TEnhQuery> made = Database()->NewQuery();
+        made->SetSQL(Database()->Expand(QStringLiteral(
+            "SELECT {Cd}, {DESCR}, {Account} FROM {BANKS1} WHERE {Bank_Cd} = :bank ORDER BY {Cd}")));
+        q = made.release();
+        Own(q);
+        m_bankAccounts = q;
+    }
+    q->Close();
+    q->SetParam(QStringLiteral("bank"), bank.trimmed());
+    q->Open();
+    return q;
 }
 
 int WriteBankMovement(TEnhDatabase* db, const TBankMovement& m)

@@ -24,6 +24,9 @@ struct TBankTotals {
     double outflows = 0;
 };
 
+// The look-up lists of the bank card and statement.
+enum class TBankList { Types, Partners, Banks, Accounts };
+
 // The bank window's sort orders.
 enum class TBankOrder { CompanyEntry, CompanyPartnerDate };
 
@@ -68,6 +71,13 @@ public:
 
     void ReferenceDataChanged();
 
+    // A look-up list, opened on first use: the bank types (subsystem "4"),
+    // the partners of the company and the shared ones, the banks, and every
+    // account (Bank_Cd, Cd, Account, DESCR, IBAN) by bank and code.
+    TEnhDataSet* List(TBankList list);
+    // The accounts of one bank, read again for each bank asked.
+    TEnhDataSet* AccountsOf(const QString& bank);
+
 private:
     void InstallRules();
     TContextSource m_context;
@@ -80,6 +90,8 @@ private:
     bool m_companyOnly = true;
     std::optional<TBankAccountKey> m_account;
     bool m_accountSync = false;
+    QHash<int, TEnhDataSet*> m_lists;
+    TEnhDataSet* m_bankAccounts = nullptr;
 };
 
 // Writes a movement for a security (CanUpdate false), inside the caller's

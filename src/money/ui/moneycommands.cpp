@@ -1,6 +1,8 @@
 #include "moneycommands.h"
 
+#include "frmbanks1trans.h"
 #include "frmcashiertrans.h"
+#include "frmprnbanks1trn.h"
 #include "frmtransactions.h"
 
 #include "ui/commands.h"
@@ -11,6 +13,8 @@ void RegisterMoneyCommands()
 {
     RegisterCommand(QStringLiteral("N12"), [] { OpenDocuments(); }); // "Καταχώρηση Παραστατικών"
     RegisterCommand(QStringLiteral("N15"), OpenCashWindow);          // "Tαμείο"
+    RegisterCommand(QStringLiteral("A1"), OpenBankMovesWindow);      // "Κινήσεις Τραπεζικών Λογαριασμών"
+    RegisterCommand(QStringLiteral("N78"), OpenBankStatement);       // "Τραπεζικών Λογαριασμών"
 }
 
 } // namespace varelo
