@@ -12,6 +12,14 @@
 
 namespace varelo {
 
+namespace {
+
+// The counter's number is a stored row's already: the post takes the next.
+struct TNumberTaken {};
+constexpr int MaxNumberAttempts = 1000;
+
+} // namespace
+
 QString StateName(TDataSetState s)
 {
     switch (s) {
@@ -533,6 +541,7 @@ void TEnhDataSet::StartNewRecord(bool append)
 {
     CheckActive();
     CheckBrowseMode();
+    m_numberGiven = false;
     FireListenersThenOwn(&TDataSetEvents::BeforeInsert);
     FireListenersThenOwn(&TDataSetEvents::BeforeScroll);
     m_posBeforeInsert = m_pos;
@@ -641,28 +650,42 @@ void TEnhDataSet::Post()
     if (m_unit)
         m_unit->PrepareApply();
     FireListenersThenOwn(&TDataSetEvents::BeforePost);
-    if (inserting)
-        AssignNextNumber();
-    CheckRequiredFields();
-    QVariantList row = m_buffer;
-    if (m_unit) {
-        // The master row and everything of the unit in one transaction, under
-        // the lock taken by Edit. A failure rolls all back and leaves the
-        // record being edited as it was.
-        const QVariantList typed = m_buffer;
+    QVariantList row;
+    // A number from the counter that a stored row already has (the counter
+    // fell behind the data, as after an import) gives way to the next one.
+    for (int attempt = 0;; ++attempt) {
+        if (inserting)
+            AssignNextNumber();
+        CheckRequiredFields();
+        row = m_buffer;
         try {
-            TTransaction tx(m_db);
-            WriteRow(inserting, row);
-            m_buffer = row; // what OnApply reads, engine-numbered fields included
-            m_unit->Apply(row);
-            tx.Commit();
-        } catch (...) {
-            m_buffer = typed;
-            throw;
+            if (m_unit) {
+                // The master row and everything of the unit in one transaction, under
+                // the lock taken by Edit. A failure rolls all back and leaves the
+                // record being edited as it was.
+                const QVariantList typed = m_buffer;
+                try {
+                    TTransaction tx(m_db);
+                    WriteRow(inserting, row);
+                    m_buffer = row; // what OnApply reads, engine-numbered fields included
+                    m_unit->Apply(row);
+                    tx.Commit();
+                } catch (...) {
+                    m_buffer = typed;
+                    throw;
+                }
+                m_unit->Committed();
+            } else {
+                WriteRow(inserting, row);
+            }
+            break;
+        } catch (const TNumberTaken&) {
+            if (attempt >= MaxNumberAttempts)
+                throw VareloError(QStringLiteral("Δεν βρέθηκε ελεύθερος αριθμός εγγραφής στον πίνακα %1.\n"
+                                                 "Εκτελέστε την αναδημιουργία της αρίθμησης.")
+                                      .arg(CounterTableName()));
+            m_buffer[AutoIncrement()->Index()] = QVariant();
         }
-        m_unit->Committed();
-    } else {
-        WriteRow(inserting, row);
     }
     DoUnlockRecord();
     const int near = (inserting ? m_posBeforeInsert : m_pos) - DoPositionShift();
@@ -701,6 +724,9 @@ void TEnhDataSet::WriteRow(bool inserting, QVariantList& row)
         else
             DoUpdateRow(m_oldBuffer, row);
     } catch (const TDuplicateKeyError& e) {
+        const TField* number = AutoIncrement();
+        if (inserting && m_numberGiven && number && e.fields().contains(number->FieldName(), Qt::CaseInsensitive))
+            throw TNumberTaken();
         // Another workstation saved the same key after the checks ran: name
         // the fields as this dataset labels them.
         QStringList labels;
@@ -824,6 +850,7 @@ void TEnhDataSet::AssignNextNumber()
         return;
     const int number = m_db->NumberingProvider()->NextValue(table);
     m_buffer[f->Index()] = number;
+    m_numberGiven = true;
     if (!m_controlsDisabled)
         Q_EMIT fieldChanged(f);
 }

@@ -273,6 +273,7 @@ private:
     bool m_newRecordMark = false;
     QString m_autoIncName;
     bool m_autoIncOnInsert = false;
+    bool m_numberGiven = false; // the new record's number came from the counter
     QStringList m_carryNames;
     QVariantList m_carrySlots;
     int m_controlsDisabled = 0;

@@ -1,5 +1,6 @@
 #include "data/autoincrement.h"
 #include "data/enhtable.h"
+#include "data/field.h"
 #include "data/schema.h"
 #include "data/tabledef.h"
 #include "data/vareloerror.h"
@@ -48,6 +49,39 @@ private Q_SLOTS:
         Next(t, QStringLiteral("PRSTRN"));
         SetCounter(t, QStringLiteral("PRSTRN"), stored);
         QCOMPARE(Next(t, QStringLiteral("PRSTRN")), next);
+    }
+
+    // A counter behind the stored rows (imported data): the post passes over
+    // the numbers taken; a number typed by hand is refused as a duplicate.
+    void counterBehindTheData()
+    {
+        TTestDatabase t;
+        const QString move = QStringLiteral("INSERT INTO BANKS1TRN (Id, Trn_Cd, Banks_Cd, Banks1_Cd) VALUES (?, 'Κ', 'Τ', '01')");
+        for (int id : {1, 2, 3})
+            t.db()->Exec(move, {id});
+        auto table = t.db()->NewTable(QStringLiteral("BANKS1TRN"), true);
+        table->SetAutoIncrement(QStringLiteral("Id"));
+        auto fill = [&] {
+            table->FieldByName(QStringLiteral("Trn_Cd"))->SetValue(QStringLiteral("Κ"));
+            table->FieldByName(QStringLiteral("Banks_Cd"))->SetValue(QStringLiteral("Τ"));
+            table->FieldByName(QStringLiteral("Banks1_Cd"))->SetValue(QStringLiteral("02"));
+        };
+        table->Append();
+        fill();
+        table->Post();
+        QCOMPARE(table->FieldByName(QStringLiteral("Id"))->AsInteger(), 4);
+        QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT count(*) FROM BANKS1TRN")).toInt(), 4);
+        table->Append();
+        fill();
+        table->FieldByName(QStringLiteral("Id"))->SetValue(2);
+        QString error;
+        try {
+            table->Post();
+        } catch (const VareloError& e) {
+            error = e.message();
+        }
+        QVERIFY(error.contains(QStringLiteral("Id")));
+        QCOMPARE(table->State(), TDataSetState::Insert);
     }
 
     void counterTableCreatedOnFirstRequest()

@@ -92,13 +92,14 @@ TFrmBanks1Trans::TFrmBanks1Trans(TEnhDatabase* db, QWidget* parent)
     actChooseAccount->setCheckable(true);
     connect(actChooseAccount, &QAction::triggered, this,
             [this](bool down) { RunGuarded([this, down] { ChooseAccountClick(down); }, this); });
-    lblTotals = new QLabel(tlbStd);
+    // The totals stand under the tool bar, where a narrow window keeps them.
+    lblTotals = new QLabel(this);
     lblTotals->setObjectName(QStringLiteral("lblTotals"));
-    lblTotals->setContentsMargins(10, 0, 4, 0);
+    lblTotals->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotals->setContentsMargins(4, 0, 8, 0);
     QFont bold = lblTotals->font();
     bold.setBold(true);
     lblTotals->setFont(bold);
-    tlbStd->addWidget(lblTotals);
 
     // The accounts to choose from, and the one chosen.
     m_accountsSource = new TEnhDataSource(m_dm->List(TBankList::Accounts), this);
@@ -216,6 +217,7 @@ TFrmBanks1Trans::TFrmBanks1Trans(TEnhDatabase* db, QWidget* parent)
     g->addWidget(edNotes, row, 1);
     g->setRowStretch(row, 1);
 
+    MainLayout()->addWidget(lblTotals);
     MainLayout()->addWidget(edChosenAccount);
     MainLayout()->addWidget(grdAccounts);
     MainLayout()->addWidget(pgcMain, 1);
