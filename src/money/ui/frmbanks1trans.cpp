@@ -135,7 +135,7 @@ TFrmBanks1Trans::TFrmBanks1Trans(TEnhDatabase* db, QWidget* parent)
     grdList->SetTitleLines(2);
     grdList->SetLayoutSection(IniSection());
     grdList->SetColumns({{QStringLiteral("Company_cd"), QStringLiteral("Κωδικός~Εταιρείας"), 6},
-                         {QStringLiteral("Trn_Dt"), QStringLiteral("Ημ/νία~Κίνησης"), 10},
+                         {QStringLiteral("Trn_Dt"), QStringLiteral("Ημ/νία~Κίνησης"), 12},
                          {QStringLiteral("Trn_Cd"), QStringLiteral("Κωδικός~Κίνησης"), 5},
                          {QStringLiteral("TrnDesc"), QStringLiteral("Περιγραφή~Κίνησης"), 20},
                          {QStringLiteral("Prs_Cd"), QStringLiteral("Πρόσωπο"), 7},

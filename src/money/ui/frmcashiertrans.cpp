@@ -128,7 +128,7 @@ TFrmCashierTrans::TFrmCashierTrans(TEnhDatabase* db, QWidget* parent)
     grdList->SetTitleLines(2);
     grdList->SetLayoutSection(IniSection());
     grdList->SetColumns({{QStringLiteral("Company_cd"), QStringLiteral("Κωδικός~Εταιρείας"), 6},
-                         {QStringLiteral("Trn_Dt"), QStringLiteral("Ημερ/νια"), 10},
+                         {QStringLiteral("Trn_Dt"), QStringLiteral("Ημερ/νια"), 12},
                          {QStringLiteral("Trn_Cd"), QStringLiteral("Κωδικός~Κίνησης"), 5},
                          {QStringLiteral("TrnDesc"), QStringLiteral("Περιγραφή~Κίνησης"), 22},
                          {QStringLiteral("Prs_Cd"), QStringLiteral("Κωδικός~ Προσώπου"), 7},
