@@ -33,8 +33,13 @@ TDBNavigator::TDBNavigator(QToolBar* toolBar, QObject* parent) : QObject(parent 
         QAction* a = toolBar->addAction(style->standardIcon(icon), hint);
         a->setToolTip(hint);
         if (!key.isEmpty()) {
+            // The key belongs to the window that holds the tool bar: with
+            // several windows open in the main window each has its own
+            // Ctrl+S, and a key that several windows claimed would reach none.
             a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            if (QWidget* owner = toolBar->parentWidget())
+                owner->addAction(a);
             ShowShortcutInHint(a);
         }
         return a;
@@ -44,7 +49,9 @@ TDBNavigator::TDBNavigator(QToolBar* toolBar, QObject* parent) : QObject(parent 
     actNext = add(QStyle::SP_MediaSeekForward, QStringLiteral("Επόμενη εγγραφή"));
     actLast = add(QStyle::SP_MediaSkipForward, QStringLiteral("Τελευταία εγγραφή"));
     toolBar->addSeparator();
-    actInsert = add(QStyle::SP_FileDialogNewFolder, QStringLiteral("Νέα εγγραφή"));
+    // Insert starts a new record from anywhere in the window, the card too;
+    // a grid that adds its own rows takes the key first.
+    actInsert = add(QStyle::SP_FileDialogNewFolder, QStringLiteral("Νέα εγγραφή"), QKeySequence(Qt::Key_Insert));
     actDelete = add(QStyle::SP_TrashIcon, QStringLiteral("Διαγραφή εγγραφής"));
     actEdit = add(QStyle::SP_FileDialogDetailedView, QStringLiteral("Μεταβολή εγγραφής"));
     actPost = add(QStyle::SP_DialogApplyButton, QStringLiteral("Αποθήκευση"), QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -763,6 +763,21 @@ void TEnhDBGrid::MoveWithWheel(QWheelEvent* event) {
     event->accept();
 }
 
+bool TEnhDBGrid::event(QEvent* event) {
+    // Insert and Delete add and delete this grid's rows: the window's
+    // shortcuts for its own record give way to them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete) && mods == Qt::NoModifier &&
+            CanModify() && !m_rowSelect) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
 bool TEnhDBGrid::eventFilter(QObject* object, QEvent* event) {
     const bool frozen = m_frozen && object == m_frozen->viewport();
     const bool indicator = object == verticalHeader()->viewport();

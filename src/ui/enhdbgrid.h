@@ -127,6 +127,7 @@ protected:
     int FirstShownRow() const;
     int LastShownRow() const;
 
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

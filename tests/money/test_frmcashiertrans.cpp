@@ -6,6 +6,7 @@
 #include "data/field.h"
 #include "money/documentfilter.h"
 #include "money/ui/frmcashiertrans.h"
+#include "money/ui/frmtransactions.h"
 #include "reports/engine/report.h"
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"
@@ -19,6 +20,7 @@
 #include "ui/enhpagectrl.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QtTest>
 
 using namespace varelo;
@@ -89,6 +91,34 @@ private Q_SLOTS:
         w.actReceipt->trigger();
         QCOMPARE(printed, QStringLiteral("Απόδειξη Κίνησης Ταμείου1"));
         TFrmCashierTrans::Preview() = saved;
+    }
+
+    // With the documents window open beside it in the main window, Ctrl+S
+    // saves the cash row of the window being typed in.
+    void saveKeyWithTwoWindowsOpen()
+    {
+        QMdiArea area;
+        area.resize(1200, 800);
+        auto* documents = new TFrmTransactions(db());
+        area.addSubWindow(documents);
+        auto* cash = new TFrmCashierTrans(db());
+        area.addSubWindow(cash);
+        QVERIFY(ShowActive(area));
+        documents->show();
+        cash->show();
+        area.setActiveSubWindow(area.subWindowList().last());
+        cash->navigator->actInsert->trigger();
+        cash->cbType->setFocus();
+        Type(cash->cbType, QStringLiteral("ΕΙΣ"));
+        QTest::keyClick(cash->cbType, Qt::Key_Tab);
+        cash->edAmount->setFocus();
+        Type(cash->edAmount, QStringLiteral("7"));
+        QTest::keyClick(cash->edAmount, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next);
+        QTest::keyClick(next, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(cash->Dm()->Rows()->State(), TDataSetState::Browse);
+        QCOMPARE(db()->Scalar(QStringLiteral("SELECT count(*) FROM CASHTRN")).toInt(), 1);
     }
 
     void filterAndCompany()

@@ -291,6 +291,23 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), next);
     }
 
+    // Insert on the card starts a new person, as on the list: the keys typed
+    // next never go over the person shown.
+    void insertFromTheCard()
+    {
+        TTestDatabase t;
+        AddPersons(t.db());
+        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Supervisor = true;
+        TFrmPersons w(t.db());
+        QVERIFY(ShowActive(w));
+        w.pgcMain->setCurrentWidget(w.tsDetails);
+        w.edFirm->setFocus();
+        QTest::keyClick(w.edFirm, Qt::Key_Insert);
+        QCOMPARE(w.Persons()->State(), TDataSetState::Insert);
+        QCOMPARE(QApplication::focusWidget(), w.edCode);
+    }
+
     // A file dialog starts in the folder where the last file of its kind went,
     // and a saved name without extension gets it.
     void fileDialogsStartWhereTheLastFileWent()
