@@ -33,13 +33,8 @@ TDBNavigator::TDBNavigator(QToolBar* toolBar, QObject* parent) : QObject(parent 
         QAction* a = toolBar->addAction(style->standardIcon(icon), hint);
         a->setToolTip(hint);
         if (!key.isEmpty()) {
-            // The key belongs to the window that holds the tool bar: with
-            // several windows open in the main window each has its own
-            // Ctrl+S, and a key that several windows claimed would reach none.
             a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            if (QWidget* owner = toolBar->parentWidget())
-                owner->addAction(a);
+            a->setShortcutContext(Qt::WindowShortcut);
             ShowShortcutInHint(a);
         }
         return a;

@@ -1,5 +1,6 @@
 #include "enhpagectrl.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include "errorhandler.h"
@@ -57,6 +58,18 @@ void TEnhPageCtrl::keyPressEvent(QKeyEvent* event) {
         for (int i = currentIndex() + step; i >= 0 && i < count(); i += step)
             if (isTabEnabled(i) && isTabVisible(i)) {
                 setCurrentIndex(i);
+                // The keys go on in the page shown: when the control that
+                // had them went with the page left, the page's first one
+                // takes them.
+                QWidget* focus = QApplication::focusWidget();
+                if (currentWidget() && (!focus || !focus->isVisible() || !currentWidget()->isAncestorOf(focus)))
+                    for (QWidget* w = currentWidget()->nextInFocusChain(); w && w != currentWidget();
+                         w = w->nextInFocusChain())
+                        if (currentWidget()->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                            (w->focusPolicy() & Qt::TabFocus)) {
+                            w->setFocus(Qt::TabFocusReason);
+                            break;
+                        }
                 break;
             }
         event->accept();

@@ -121,6 +121,28 @@ private Q_SLOTS:
         QCOMPARE(db()->Scalar(QStringLiteral("SELECT count(*) FROM CASHTRN")).toInt(), 1);
     }
 
+    // From the list to the card with Ctrl+PageDown, Insert starts a new row
+    // there and the keys that follow fill it.
+    void insertOnTheCard()
+    {
+        db()->Exec(QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Dt, Trn_Cd, Amnt, FrmId) VALUES (1, '2026-01-05', 'ΕΙΣ', 1, 3)"));
+        QMdiArea area;
+        area.resize(1000, 700);
+        auto* window = new TFrmCashierTrans(db());
+        area.addSubWindow(window);
+        QVERIFY(ShowActive(area));
+        window->show();
+        area.setActiveSubWindow(area.subWindowList().first());
+        TFrmCashierTrans& w = *window;
+        w.grdList->setFocus();
+        QTest::keyClick(w.grdList, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.pgcMain->currentWidget(), w.tsCard);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && w.tsCard->isAncestorOf(focus), focus ? focus->metaObject()->className() : "none");
+        QTest::keyClick(focus, Qt::Key_Insert);
+        QCOMPARE(w.Dm()->Rows()->State(), TDataSetState::Insert);
+    }
+
     void filterAndCompany()
     {
         const QString row = QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Dt, Trn_Cd, Amnt, FrmId) VALUES (?, ?, 'ΕΙΣ', ?, 3)");

@@ -239,6 +239,13 @@ private Q_SLOTS:
         w.grdPersons->setFocus();
         QTest::keyClick(w.grdPersons, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(w.pgcMain->currentIndex(), list + 1);
+        // The keys go on in the card, so that Insert there starts a new person.
+        QVERIFY(w.tsDetails->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        QCOMPARE(w.Persons()->State(), TDataSetState::Insert);
+        w.Persons()->Cancel();
+        w.pgcMain->setCurrentWidget(w.tsDetails);
+        w.edFirm->setFocus();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.pgcMain, Qt::Key_PageUp,
                         Qt::ControlModifier);
         QCOMPARE(w.pgcMain->currentIndex(), list);
