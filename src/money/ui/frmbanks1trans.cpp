@@ -13,16 +13,15 @@
 #include "ui/enhdbmemo.h"
 #include "ui/enhpagectrl.h"
 #include "ui/errorhandler.h"
+#include "ui/sortbutton.h"
 #include "ui/windowmodel.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
@@ -68,25 +67,14 @@ TFrmBanks1Trans::TFrmBanks1Trans(TEnhDatabase* db, QWidget* parent)
     actCompanyOnly->setChecked(m_companyOnly);
     connect(actCompanyOnly, &QAction::triggered, this,
             [this](bool on) { RunGuarded([this, on] { CompanyOnlyClick(on); }, this); });
-    auto* group = new QActionGroup(this);
-    auto* menu = new QMenu(this);
-    for (const TSortChoice& choice : SortChoices) {
-        QAction* a = group->addAction(QString::fromUtf8(choice.caption));
-        a->setCheckable(true);
-        a->setChecked(choice.order == m_dm->Order());
-        const TBankOrder order = choice.order;
-        connect(a, &QAction::triggered, this, [this, order] { RunGuarded([this, order] { SortBy(order); }, this); });
-        menu->addAction(a);
-        sortActions << a;
+    QStringList sortCaptions;
+    int currentSort = 0;
+    for (int i = 0; i < int(std::size(SortChoices)); ++i) {
+        sortCaptions << QString::fromUtf8(SortChoices[i].caption);
+        if (SortChoices[i].order == m_dm->Order())
+            currentSort = i;
     }
-    btnSort = new QToolButton(this);
-    btnSort->setObjectName(QStringLiteral("btnSort"));
-    btnSort->setText(QStringLiteral("Ταξινόμηση"));
-    btnSort->setToolTip(QStringLiteral("Ταξινόμηση"));
-    btnSort->setMenu(menu);
-    btnSort->setPopupMode(QToolButton::InstantPopup);
-    btnSort->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tlbStd->addWidget(btnSort);
+    btnSort = AddSortButton(tlbStd, this, sortCaptions, currentSort, [this](int i) { SortBy(SortChoices[i].order); });
     actChooseAccount = tlbStd->addAction(QStringLiteral("Επιλογή Λογαρασμού"));
     actChooseAccount->setObjectName(QStringLiteral("actChooseAccount"));
     actChooseAccount->setCheckable(true);
@@ -279,8 +267,9 @@ void TFrmBanks1Trans::CompanyOnlyClick(bool on)
 void TFrmBanks1Trans::SortBy(TBankOrder order)
 {
     m_dm->SetOrder(order);
-    for (int i = 0; i < sortActions.size(); ++i)
-        sortActions[i]->setChecked(SortChoices[i].order == order);
+    for (int i = 0; i < int(std::size(SortChoices)); ++i)
+        if (SortChoices[i].order == order)
+            MarkSort(btnSort, i);
 }
 
 void TFrmBanks1Trans::ChooseAccountClick(bool down)

@@ -45,7 +45,6 @@ public:
     TDBNavigator* navigator = nullptr;
     QAction* actCompanyOnly = nullptr;
     QToolButton* btnSort = nullptr;
-    QList<QAction*> sortActions;
     QAction* actChooseAccount = nullptr;
     QLabel* lblTotals = nullptr;
     TEnhDBGrid* grdAccounts = nullptr;

@@ -19,9 +19,9 @@
 #include "ui/enhdbmemo.h"
 #include "ui/enhpagectrl.h"
 #include "ui/errorhandler.h"
+#include "ui/sortbutton.h"
 #include "ui/numedit.h"
 
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -31,7 +31,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -158,25 +157,14 @@ void TFrmBasicTransactions::BuildToolBar()
     chkAutoSave->setToolTip(QStringLiteral("Αυτόματη αποθήκευση και επαναφορά \nταξινόμησης  και πλάτους στηλών"));
     tlbStd->addWidget(chkAutoSave);
 
-    auto* group = new QActionGroup(this);
-    auto* menu = new QMenu(this);
-    for (const TSortChoice& choice : SortChoices) {
-        QAction* a = group->addAction(QString::fromUtf8(choice.caption));
-        a->setCheckable(true);
-        a->setChecked(choice.order == m_dm->Order());
-        const TDocumentOrder order = choice.order;
-        connect(a, &QAction::triggered, this, [this, order] { RunGuarded([this, order] { SortBy(order); }, this); });
-        menu->addAction(a);
-        sortActions << a;
+    QStringList sortCaptions;
+    int currentSort = 0;
+    for (int i = 0; i < int(std::size(SortChoices)); ++i) {
+        sortCaptions << QString::fromUtf8(SortChoices[i].caption);
+        if (SortChoices[i].order == m_dm->Order())
+            currentSort = i;
     }
-    btnSort = new QToolButton(this);
-    btnSort->setObjectName(QStringLiteral("btnSort"));
-    btnSort->setText(QStringLiteral("Ταξινόμηση"));
-    btnSort->setToolTip(QStringLiteral("Ταξινόμηση"));
-    btnSort->setMenu(menu);
-    btnSort->setPopupMode(QToolButton::InstantPopup);
-    btnSort->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tlbStd->addWidget(btnSort);
+    btnSort = AddSortButton(tlbStd, this, sortCaptions, currentSort, [this](int i) { SortBy(SortChoices[i].order); });
 
     actCopy = tlbStd->addAction(QStringLiteral("Αντιγραφή"), this, [this] { RunGuarded([this] { CopyClick(); }, this); });
     actCopy->setObjectName(QStringLiteral("actCopy"));
@@ -574,8 +562,9 @@ void TFrmBasicTransactions::CompanyOnlyClick(bool on)
 void TFrmBasicTransactions::SortBy(TDocumentOrder order)
 {
     m_dm->SetOrder(order);
-    for (int i = 0; i < sortActions.size(); ++i)
-        sortActions[i]->setChecked(SortChoices[i].order == order);
+    for (int i = 0; i < int(std::size(SortChoices)); ++i)
+        if (SortChoices[i].order == order)
+            MarkSort(btnSort, i);
 }
 
 void TFrmBasicTransactions::WithholdingClick()

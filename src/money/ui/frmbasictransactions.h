@@ -82,7 +82,6 @@ public:
     TDBNavigator* navigator = nullptr;
     QCheckBox* chkAutoSave = nullptr;
     QToolButton* btnSort = nullptr;
-    QList<QAction*> sortActions;
     QAction* actCopy = nullptr;
     QAction* actFilter = nullptr;
     QAction* actCompanyOnly = nullptr;

@@ -17,13 +17,12 @@
 #include "ui/enhdbmemo.h"
 #include "ui/enhpagectrl.h"
 #include "ui/errorhandler.h"
+#include "ui/sortbutton.h"
 #include "ui/windowmodel.h"
 
-#include <QActionGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QToolBar>
@@ -77,25 +76,14 @@ TFrmCashierTrans::TFrmCashierTrans(TEnhDatabase* db, QWidget* parent)
     navigator = new TDBNavigator(tlbStd, this);
     navigator->SetDataSource(m_source);
     tlbStd->addSeparator();
-    auto* group = new QActionGroup(this);
-    auto* menu = new QMenu(this);
-    for (const TSortChoice& choice : SortChoices) {
-        QAction* a = group->addAction(QString::fromUtf8(choice.caption));
-        a->setCheckable(true);
-        a->setChecked(choice.order == m_dm->Order());
-        const TCashOrder order = choice.order;
-        connect(a, &QAction::triggered, this, [this, order] { RunGuarded([this, order] { SortBy(order); }, this); });
-        menu->addAction(a);
-        sortActions << a;
+    QStringList sortCaptions;
+    int currentSort = 0;
+    for (int i = 0; i < int(std::size(SortChoices)); ++i) {
+        sortCaptions << QString::fromUtf8(SortChoices[i].caption);
+        if (SortChoices[i].order == m_dm->Order())
+            currentSort = i;
     }
-    btnSort = new QToolButton(this);
-    btnSort->setObjectName(QStringLiteral("btnSort"));
-    btnSort->setText(QStringLiteral("Ταξινόμηση"));
-    btnSort->setToolTip(QStringLiteral("Ταξινόμηση"));
-    btnSort->setMenu(menu);
-    btnSort->setPopupMode(QToolButton::InstantPopup);
-    btnSort->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tlbStd->addWidget(btnSort);
+    btnSort = AddSortButton(tlbStd, this, sortCaptions, currentSort, [this](int i) { SortBy(SortChoices[i].order); });
     actFilter = tlbStd->addAction(QStringLiteral("Φίλτρα"));
     actFilter->setObjectName(QStringLiteral("actFilter"));
     actFilter->setCheckable(true);
@@ -295,8 +283,9 @@ void TFrmCashierTrans::CompanyOnlyClick(bool on)
 void TFrmCashierTrans::SortBy(TCashOrder order)
 {
     m_dm->SetOrder(order);
-    for (int i = 0; i < sortActions.size(); ++i)
-        sortActions[i]->setChecked(SortChoices[i].order == order);
+    for (int i = 0; i < int(std::size(SortChoices)); ++i)
+        if (SortChoices[i].order == order)
+            MarkSort(btnSort, i);
 }
 
 void TFrmCashierTrans::PrintReceipt()

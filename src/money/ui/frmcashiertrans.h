@@ -45,7 +45,6 @@ public:
 
     TDBNavigator* navigator = nullptr;
     QToolButton* btnSort = nullptr;
-    QList<QAction*> sortActions;
     QAction* actFilter = nullptr;
     QAction* actCompanyOnly = nullptr;
     QAction* actReceipt = nullptr;
