@@ -218,6 +218,11 @@ QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWin
 {
     if (!MaySelectCompany(openChildWindows))
         throw VareloError(QStringLiteral("Κλείστε τα ανοιχτά παράθυρα και δοκιμάστε ξανά"));
+    return SetWorkingCompany(db, companyCode);
+}
+
+QString SetWorkingCompany(TEnhDatabase* db, int companyCode)
+{
     const TCompanies companies(db);
     if (!companies.Exists(companyCode))
         throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));

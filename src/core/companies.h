@@ -96,5 +96,8 @@ bool MaySelectCompany(int openChildWindows);
 // the current company of the run and the current-company-only flag. Returns
 // the text of the main window's company panel, "<code> : <name>".
 QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWindows);
+// The same without the open-window refusal, for a window that moves the
+// work to the company of its record (settling a document of another company).
+QString SetWorkingCompany(TEnhDatabase* db, int companyCode);
 
 } // namespace varelo

@@ -13,6 +13,7 @@
 #include "data/unitofwork.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
+#include "money/paymentrules.h"
 
 #include <QScopedValueRollback>
 #include <QSqlQuery>
@@ -113,6 +114,8 @@ TDmDocuments::TDmDocuments(TEnhDatabase* db, int frmId, TContextSource context)
     m_unit->AddDetail(m_lines, QStringLiteral("Trn_Id"), QStringLiteral("TrnId"));
     m_unit->DeletesDetails = [this](TEnhDataSet*) { return !DocumentIdShared(); };
     m_unit->OnApplyDelete += [this](TEnhDataSet*) { ApplyDelete(); };
+    if (m_frmId == FrmId::Payments)
+        InstallPaymentRules();
 }
 
 TDmDocuments::~TDmDocuments()
@@ -145,8 +148,14 @@ void TDmDocuments::InstallDocumentRules()
         users.RequireRight(RightBase() + 3);
         users.RequireRight(RightBase() + 2);
     };
-    d->BeforePost += [this](TEnhDataSet* ds) { CheckBeforePost(ds); };
-    d->AfterPost += [this](TEnhDataSet*) { m_finalAmount = 0; };
+    d->BeforePost += [this](TEnhDataSet* ds) {
+        CheckBeforePost(ds);
+        m_postingInsert = ds->State() == TDataSetState::Insert;
+    };
+    d->AfterPost += [this](TEnhDataSet*) {
+        m_finalAmount = 0;
+        m_lastPostInserted = m_postingInsert;
+    };
     d->AfterCancel += [this](TEnhDataSet*) { m_finalAmount = 0; };
 
     d->AfterOpen += [this](TEnhDataSet* ds) {
@@ -427,6 +436,57 @@ void TDmDocuments::ApplyDelete()
     db->Exec(db->Expand(QStringLiteral("UPDATE {PRSTRN} SET {ConvertedTo} = NULL "
                                        "WHERE {ConvertedTo} = ? AND {FrmId} = ? AND {COMPANY_CD} = ?")),
              {id, FrmId::MaterialDocuments, company});
+}
+
+void TDmDocuments::InstallPaymentRules()
+{
+    // The rows that settle a payment follow its company, date, type and
+    // person, and go with it, in the transaction of its save or delete.
+    m_unit->OnApply += [this](TEnhDataSet* ds) {
+        if (ds->State() != TDataSetState::Edit)
+            return;
+        const QVariantList& old = ds->OldValues();
+        auto before = [&](const char* f) { return old.value(ds->FieldByName(QLatin1String(f))->Index()); };
+        auto now = [&](const char* f) { return ds->FieldByName(QLatin1String(f))->Value(); };
+        const TPaymentLink was{before("COMPANY_CD"), before("Trn_Id"), before("Trn_Dt").toDate(),
+                               before("TRN_CD").toString(), before("Prs_CD").toString()};
+        const TPaymentLink is{now("COMPANY_CD"), now("Trn_Id"), now("Trn_Dt").toDate(), now("TRN_CD").toString(),
+                              now("Prs_CD").toString()};
+        CarryPaymentLink(Database(), was, is);
+    };
+    m_unit->OnApplyDelete += [this](TEnhDataSet* ds) {
+        DeletePaymentSettlement(Database(), ds->FieldByName(QStringLiteral("COMPANY_CD"))->Value(),
+                                ds->FieldByName(QStringLiteral("Trn_Id"))->Value());
+    };
+}
+
+QVariantHash TDmDocuments::SettleValues() const
+{
+    static const char* const carried[] = {"COMPANY_CD", "Prs_CD",  "Prj_cd",  "CstCntr_Cd", "Vat_perc",
+                                          "AMNT",       "Vat_amnt", "Trn_Dt", "INV_CD",     "INV_SER",
+                                          "INV_AA",     "Pay_Cd",  "WorkDays", "Comment",    "Pay_Date"};
+    QVariantHash values;
+    for (const char* f : carried)
+        values.insert(QLatin1String(f), m_documents->FieldByName(QLatin1String(f))->Value());
+    return values;
+}
+
+void TDmDocuments::InsertPayment(const QVariantHash& values)
+{
+    TEnhTable* d = m_documents;
+    d->CheckBrowseMode();
+    d->Insert();
+    // The VAT code first and the amounts last, so that the document's own
+    // VAT amount stays as it was, not computed again from the code.
+    static const char* const order[] = {"COMPANY_CD", "Prs_CD",  "Prj_cd",  "CstCntr_Cd", "Vat_perc",
+                                        "Trn_Dt",     "INV_CD",  "INV_SER", "INV_AA",     "Pay_Cd",
+                                        "WorkDays",   "Comment", "Pay_Date", "AMNT",      "Vat_amnt"};
+    for (const char* f : order) {
+        const auto it = values.constFind(QLatin1String(f));
+        if (it != values.constEnd())
+            d->FieldByName(QLatin1String(f))->SetValue(*it);
+    }
+    TakeTotalAsFinalAmount();
 }
 
 void TDmDocuments::ShowDocuments(bool companyOnly, const std::optional<TDocumentCriteria>& criteria)

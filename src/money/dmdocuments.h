@@ -158,6 +158,16 @@ public:
     QList<TUnitPriceRow> UnitPriceHistory(const QString& supplier, const QString& materialCode, bool allSuppliers,
                                           int exceptInvId) const;
 
+    // Settling a document: the fields a payment takes from the current
+    // document (company, person, project, cost center, amounts, VAT, date,
+    // form code, series, number, payment way, working days, comment, payment
+    // date).
+    QVariantHash SettleValues() const;
+    // A new payment carrying them, with the final amount net plus VAT.
+    void InsertPayment(const QVariantHash& values);
+    // The last save stored a new record (rather than a change).
+    bool LastPostInserted() const { return m_lastPostInserted; }
+
     // Descriptions for the list (read again after the reference tables change).
     void ReferenceDataChanged();
 
@@ -178,6 +188,7 @@ private:
     void LinesChanged();
     bool DocumentIdShared() const;
     void ApplyDelete();
+    void InstallPaymentRules();
     QString CachedName(const QString& kind, const QString& sql, const QString& code) const;
     int RightBase() const { return m_frmId == FrmId::Payments ? 200 : 100; }
 
@@ -191,6 +202,8 @@ private:
     double m_finalAmount = 0;
     bool m_skipDuplicateCheck = false;
     bool m_computing = false;
+    bool m_postingInsert = false;
+    bool m_lastPostInserted = false;
     std::optional<QString> m_chosenMaterial;
     TMoneyNames m_names; // shared with the list's calculation
 

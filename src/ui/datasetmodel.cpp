@@ -263,7 +263,7 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const
     // A calculated field is edited only through a list of texts that its
     // window turns into stored values.
     const bool editable = !column.readOnly && !field->ReadOnly() &&
-                          (field->FieldKind() == TFieldKind::Data || !column.pickList.isEmpty());
+                          (field->FieldKind() == TFieldKind::Data || column.HasPicks());
     if (editable)
         f |= IsCheckBoxColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QPointer>
 
@@ -20,6 +22,11 @@ struct TGridColumn {
     bool checkBox = false;  // drawn and toggled as a check box
     Qt::Alignment alignment = {};
     QStringList pickList;   // the cell is edited by choosing one of these texts
+    // Texts that depend on the row (the accounts of the row's bank): asked
+    // each time the cell is edited, in place of pickList.
+    std::function<QStringList()> pickSource;
+    bool HasPicks() const { return !pickList.isEmpty() || bool(pickSource); }
+    QStringList Picks() const { return pickSource ? pickSource() : pickList; }
 };
 
 // The rows of a dataset as a table model for the program's grids. Rows are

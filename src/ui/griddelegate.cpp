@@ -49,8 +49,9 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
                                      const QModelIndex& index) const {
     const TField* field = m_grid->Model() ? m_grid->Model()->ColumnField(index.column()) : nullptr;
     if (!field || m_grid->IsCheckBoxColumn(index.column()) || !m_grid->BeginCellEdit(index)) return nullptr;
-    const QStringList picks = m_grid->Model()->Columns().value(index.column()).pickList;
-    if (!picks.isEmpty()) {
+    const TGridColumn column = m_grid->Model()->Columns().value(index.column());
+    if (column.HasPicks()) {
+        const QStringList picks = column.Picks();
         // A column with a list of texts is edited by choosing one.
         auto* combo = new QComboBox(parent);
         combo->addItems(picks);

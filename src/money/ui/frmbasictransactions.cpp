@@ -181,10 +181,12 @@ void TFrmBasicTransactions::BuildToolBar()
     actCompanyOnly->setChecked(DocumentChoices().companyOnly);
     connect(actCompanyOnly, &QAction::triggered, this,
             [this](bool on) { RunGuarded([this, on] { CompanyOnlyClick(on); }, this); });
-    // Settling a document from here comes with the payments window.
+    // A document is settled by a payment; the documents window carries it out.
     actSettle = tlbStd->addAction(QStringLiteral("Εξώφληση"));
     actSettle->setObjectName(QStringLiteral("actSettle"));
+    actSettle->setToolTip(QStringLiteral("Εξόφληση παραστατικού με Πληρωμή-Είσπραξη"));
     actSettle->setEnabled(false);
+    actSettle->setVisible(m_dm->FrmIdShown() != FrmId::Payments);
 }
 
 void TFrmBasicTransactions::BuildList()
@@ -194,18 +196,23 @@ void TFrmBasicTransactions::BuildList()
     grdList->SetReadOnly(true);
     grdList->SetRowSelect(true);
     grdList->SetTitleLines(2);
+    // The payments window names a few columns its own way.
+    const bool payments = m_dm->FrmIdShown() == FrmId::Payments;
+    auto title = [payments](const char* document, const char* payment) {
+        return QString::fromUtf8(payments ? payment : document);
+    };
     grdList->SetColumns({{QStringLiteral("COMPANY_CD"), QStringLiteral("Εταιρεία"), 4},
-                         {QStringLiteral("Trn_Dt"), QStringLiteral("Ημερομηνία~Κίνησης"), 10},
+                         {QStringLiteral("Trn_Dt"), title("Ημερομηνία~Κίνησης", "Ημερομηνία~κίνησης"), 10},
                          {QStringLiteral("IN_DATE"), QStringLiteral("Ημερομηνία~Εισαγωγής"), 10},
                          {QStringLiteral("TRN_CD"), QStringLiteral("Κωδικός~Κίνησης"), 4},
                          {QStringLiteral("TrnDesc"), QStringLiteral("Περιγραφή~Κίνησης"), 18},
                          {QStringLiteral("Prs_CD"), QStringLiteral("Κωδικός~Προσώπου"), 6},
                          {QStringLiteral("Firm"), QStringLiteral("Επωνυμία"), 22},
-                         {QStringLiteral("Prj_cd"), QStringLiteral("Κωδικός~Εργου"), 6},
+                         {QStringLiteral("Prj_cd"), title("Κωδικός~Εργου", "Kωδικός~Εργου"), 6},
                          {QStringLiteral("ErgoDesc"), QStringLiteral("Περιγραφή~Εργου"), 18},
                          {QStringLiteral("CstCntr_Cd"), QStringLiteral("Κέντρο~Κόστους"), 6},
                          {QStringLiteral("CstCntrDesc"), QStringLiteral("Περιγραφή~Κέντρου Κόστους"), 18},
-                         {QStringLiteral("INV_CD"), QStringLiteral("Κωδικός~Εντύπου"), 4},
+                         {QStringLiteral("INV_CD"), title("Κωδικός~Εντύπου", "Κωδικός~Παραστατικού"), 4},
                          {QStringLiteral("INV_SER"), QStringLiteral("Σειρά"), 4},
                          {QStringLiteral("INV_AA"), QStringLiteral("Αριθμός"), 8},
                          {QStringLiteral("Pay_Date"), QStringLiteral("Ημερομηνία~Πληρωμής"), 10},
@@ -383,9 +390,10 @@ void TFrmBasicTransactions::BuildCard()
     pg->addWidget(edSeries, 1, 1);
     label(QStringLiteral("Αριθμός"), edNumber, 1, 2);
     pg->addWidget(edNumber, 1, 3);
-    label(QStringLiteral("Ημερομηνία"), edDate, 2, 0);
+    const bool payments = m_dm->FrmIdShown() == FrmId::Payments;
+    label(payments ? QStringLiteral("Ημερομηνία κίνησης") : QStringLiteral("Ημερομηνία"), edDate, 2, 0);
     pg->addWidget(edDate, 2, 1);
-    label(QStringLiteral("Ημ. Εργασίας"), edWorkDays, 2, 2);
+    label(payments ? QStringLiteral("Ημέρες Εργασίας") : QStringLiteral("Ημ. Εργασίας"), edWorkDays, 2, 2);
     pg->addWidget(edWorkDays, 2, 3);
     label(QStringLiteral("Αξία προ ΦΠΑ"), edAmount, 3, 0);
     pg->addWidget(edAmount, 3, 1);
@@ -408,8 +416,13 @@ void TFrmBasicTransactions::BuildCard()
     currency->addWidget(rbEuro);
     currency->addStretch(1);
     pg->addLayout(currency, 6, 2, 1, 2);
-    label(QStringLiteral("Τρόπος Πληρωμής"), cbPayWay, 7, 0);
-    pg->addWidget(cbPayWay, 7, 1, 1, 3);
+    // A payment has no payment way.
+    if (!payments) {
+        label(QStringLiteral("Τρόπος Πληρωμής"), cbPayWay, 7, 0);
+        pg->addWidget(cbPayWay, 7, 1, 1, 3);
+    } else {
+        cbPayWay->hide();
+    }
 
     auto* layout = new QGridLayout(p);
     layout->addWidget(movement, 0, 0);

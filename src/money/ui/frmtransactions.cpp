@@ -8,6 +8,7 @@
 #include "data/field.h"
 #include "data/vareloerror.h"
 #include "materials/ui/frmmaterialsrel.h"
+#include "money/ui/frmtakingspayments.h"
 #include "money/ui/frmunitprice.h"
 #include "ui/dialogs.h"
 #include "ui/enhdbgrid.h"
@@ -15,6 +16,7 @@
 #include "ui/errorhandler.h"
 #include "ui/windowmodel.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,6 +77,8 @@ TFrmTransactions::TFrmTransactions(TEnhDatabase* db, QWidget* parent)
         split->setStretchFactor(1, 1);
         layout->addWidget(split, 1);
     }
+
+    connect(actSettle, &QAction::triggered, this, [this] { RunGuarded([this] { SettleInPayments(Dm()); }, this); });
 
     tsLines = new QWidget;
     pgcMain->addTab(tsLines, QStringLiteral("Υλικά παραστατικού"));
@@ -176,6 +180,7 @@ void TFrmTransactions::PageChanging(QWidget* newSheet, QWidget* oldSheet)
 void TFrmTransactions::UpdateControls()
 {
     TFrmBasicTransactions::UpdateControls();
+    actSettle->setEnabled(!Documents()->IsEmpty());
     if (!btnMaterial)
         return;
     const bool editing = Documents()->IsEditing();

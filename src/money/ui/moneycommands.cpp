@@ -3,6 +3,7 @@
 #include "frmbanks1trans.h"
 #include "frmcashiertrans.h"
 #include "frmprnbanks1trn.h"
+#include "frmtakingspayments.h"
 #include "frmtransactions.h"
 
 #include "ui/commands.h"
@@ -12,6 +13,7 @@ namespace varelo {
 void RegisterMoneyCommands()
 {
     RegisterCommand(QStringLiteral("N12"), [] { OpenDocuments(); }); // "Καταχώρηση Παραστατικών"
+    RegisterCommand(QStringLiteral("N13"), [] { OpenPayments(); });    // "Πληρωμές-Εισπράξεις"
     RegisterCommand(QStringLiteral("N15"), OpenCashWindow);          // "Tαμείο"
     RegisterCommand(QStringLiteral("A1"), OpenBankMovesWindow);      // "Κινήσεις Τραπεζικών Λογαριασμών"
     RegisterCommand(QStringLiteral("N78"), OpenBankStatement);       // "Τραπεζικών Λογαριασμών"

@@ -1,0 +1,110 @@
+#include "paymentrules.h"
+
+#include "core/attachments.h"
+#include "data/enhdatabase.h"
+#include "data/vareloerror.h"
+#include "money/currency.h"
+
+#include <QSqlQuery>
+
+namespace varelo {
+
+namespace {
+
+constexpr int PaidStatus = 9;     // a security paid through the securities window
+constexpr int BookedTransfer = 1; // a deposit whose account was updated
+const QString DepositKind = QStringLiteral("2");
+
+} // namespace
+
+double DueAmount(double net, double vat, double withheld)
+{
+    return net + vat - withheld;
+}
+
+double SettledAmount(TEnhDatabase* db, const QVariant& company, const QVariant& trnId)
+{
+    if (company.isNull() || trnId.isNull())
+        return 0;
+    const double cash =
+        db->Scalar(db->Expand(QStringLiteral("SELECT SUM({Amnt}) FROM {CASHTRN} WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
+                   {company, trnId})
+            .toDouble();
+    const double securities =
+        db->Scalar(db->Expand(QStringLiteral("SELECT SUM({Amnt}) FROM {CHKS} WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
+                   {company, trnId})
+            .toDouble();
+    return cash + securities;
+}
+
+bool IsReconciled(double due, double settled)
+{
+    return AmountsAgree(due, settled);
+}
+
+double ProposedRemainder(double due, double settled, const QVariant& currencyMark)
+{
+    const double rest = RoundDocumentAmount(due - settled, currencyMark);
+    return rest > 0 ? rest : 0.0;
+}
+
+bool IsBookedSecurity(const QVariant& kind, const QVariant& status)
+{
+    if (status.isNull())
+        return false;
+    const int s = status.toInt();
+    return kind.toString().trimmed() == DepositKind ? s == BookedTransfer : s == PaidStatus;
+}
+
+void CheckSecurityNotBooked(const QVariant& kind, const QVariant& status, const QVariant& number, bool deleting)
+{
+    if (!IsBookedSecurity(kind, status))
+        return;
+    const QString what = kind.toString().trimmed() == DepositKind
+                             ? QStringLiteral("Η τραπεζική κατάθεση έχει ενημερώσει λογαριασμό τράπεζας")
+                             : QStringLiteral("Το αξιόγραφο %1 έχει πληρωθεί σε λογαριασμό τράπεζας")
+                                   .arg(number.toString().trimmed());
+    throw VareloError(what + (deleting ? QStringLiteral(" και δεν μπορεί να διαγραφεί.")
+                                       : QStringLiteral(" και δεν μπορεί να αλλάξει.")));
+}
+
+bool CarryPaymentLink(TEnhDatabase* db, const TPaymentLink& before, const TPaymentLink& now)
+{
+    const bool changed = before.company != now.company || before.date != now.date ||
+                         before.type.trimmed() != now.type.trimmed() || before.person.trimmed() != now.person.trimmed();
+    if (!changed || before.trnId.isNull())
+        return false;
+    const QVariant date = now.date.isValid() ? QVariant(now.date) : QVariant(QMetaType(QMetaType::QDate));
+    const QVariantList values{now.company, date, now.type, now.person, before.company, before.trnId};
+    db->Exec(db->Expand(QStringLiteral("UPDATE {CASHTRN} SET {Company_cd} = ?, {Trn_Dt} = ?, {Trn_Cd} = ?, {Prs_Cd} = ? "
+                                       "WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
+             values);
+    db->Exec(db->Expand(QStringLiteral("UPDATE {CHKS} SET {Company_cd} = ?, {Trn_Dt} = ?, {Trn_cd} = ?, {Prs_cd} = ? "
+                                       "WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
+             values);
+    return true;
+}
+
+void DeletePaymentSettlement(TEnhDatabase* db, const QVariant& company, const QVariant& trnId)
+{
+    if (company.isNull() || trnId.isNull())
+        return;
+    QSqlQuery q = db->Exec(db->Expand(QStringLiteral("SELECT {Id}, {Kind}, {Status}, {Aa} FROM {CHKS} "
+                                                     "WHERE {Company_cd} = ? AND {Trn_Id} = ? ORDER BY {Id}")),
+                           {company, trnId});
+    QVariantList ids;
+    while (q.next()) {
+        CheckSecurityNotBooked(q.value(1), q.value(2), q.value(3), true);
+        ids << q.value(0);
+    }
+    q.finish();
+    db->Exec(db->Expand(QStringLiteral("DELETE FROM {CASHTRN} WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
+             {company, trnId});
+    const TAttachments attachments(db);
+    for (const QVariant& id : std::as_const(ids))
+        attachments.DeleteOf(SecuritiesRegistryIndex, id.toString());
+    db->Exec(db->Expand(QStringLiteral("DELETE FROM {CHKS} WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
+             {company, trnId});
+}
+
+} // namespace varelo

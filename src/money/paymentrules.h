@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace varelo {
+
+class TEnhDatabase;
+
+// The rules that tie a payment (a PRSTRN row of FrmId 2) to the rows that
+// settle it: its cash rows (CASHTRN) and its securities and deposits (CHKS),
+// all carrying the payment's (company, Trn_Id). The payments window and
+// payroll post and delete payments through them; each runs inside the
+// caller's transaction, so the payment and its rows change together.
+
+inline const QString NotReconciledMessage = QStringLiteral("H εγγραφή δεν έχει συμφωνημένα ποσά");
+
+// What a settling row repeats of its payment.
+struct TPaymentLink {
+    QVariant company;
+    QVariant trnId;
+    QDate date;
+    QString type;
+    QString person;
+};
+
+// The amount a payment settles: net plus VAT less withholding.
+double DueAmount(double net, double vat, double withheld);
+// The sum of the stored cash rows and securities of a payment.
+double SettledAmount(TEnhDatabase* db, const QVariant& company, const QVariant& trnId);
+// Settled and due agree to 0.000001.
+bool IsReconciled(double due, double settled);
+// What a new settling row proposes: what is still due, never below 0,
+// rounded to the decimals of the payment's currency.
+double ProposedRemainder(double due, double settled, const QVariant& currencyMark);
+
+// A security paid into a bank account (status 9) or a transfer booked to
+// one (a deposit, kind "2", with status 1) has a bank movement that no
+// window may change: it stays as it is while booked.
+bool IsBookedSecurity(const QVariant& kind, const QVariant& status);
+// Refuses a change of a booked security with a message naming it.
+void CheckSecurityNotBooked(const QVariant& kind, const QVariant& status, const QVariant& number, bool deleting);
+
+// When the company, the date (whole days), the type or the person of the
+// payment changed, every settling row of (before.company, trnId) takes the
+// payment's new values, cash rows first. Returns whether anything changed.
+bool CarryPaymentLink(TEnhDatabase* db, const TPaymentLink& before, const TPaymentLink& now);
+
+// Deletes the settling rows of a payment: its cash rows, then each security
+// with its attached files. Refused, before anything is deleted, while one of
+// the securities is booked to a bank account.
+void DeletePaymentSettlement(TEnhDatabase* db, const QVariant& company, const QVariant& trnId);
+
+// Registry entry under which the files attached to securities are kept.
+constexpr int SecuritiesRegistryIndex = 4;
+
+} // namespace varelo
