@@ -5,6 +5,7 @@
 #include "data/vareloerror.h"
 #include "money/currency.h"
 #include "money/numberwords.h"
+#include "money/receiptbands.h"
 #include "money/rounding.h"
 #include "reports/engine/reportformats.h"
 
@@ -124,24 +125,7 @@ TRFrm9::TRFrm9()
     });
 
     TReportBand& detail = AddDetail(0.1);
-    TReportBand& person = detail.AddChild(4 * LineH + 2);
-    person.Framed();
-    person.AddLabel({2, 1, 25, LineH}, QStringLiteral("Πρόσωπο")).Bold();
-    person.AddText({27, 1, 160, LineH}, [](const TBandPrint& p) {
-        return p.Row().Text(QStringLiteral("Prs_CD")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("Firm"));
-    });
-    person.AddLabel({2, 1 + LineH, 25, LineH}, QStringLiteral("Δ/νση:"));
-    person.AddField({27, 1 + LineH, 75, LineH}, QStringLiteral("Street")).Elide();
-    person.AddLabel({105, 1 + LineH, 25, LineH}, QStringLiteral("Υπέυθυνος: "));
-    person.AddField({130, 1 + LineH, 58, LineH}, QStringLiteral("Responsible")).Elide();
-    person.AddLabel({2, 1 + 2 * LineH, 25, LineH}, QStringLiteral("Τηλέφωνο:"));
-    person.AddField({27, 1 + 2 * LineH, 75, LineH}, QStringLiteral("Tel1"));
-    person.AddLabel({105, 1 + 2 * LineH, 25, LineH}, QStringLiteral("Α.Φ.Μ."));
-    person.AddText({130, 1 + 2 * LineH, 58, LineH}, [](const TBandPrint& p) {
-        return (p.Row().Text(QStringLiteral("TaxNumber")) + QStringLiteral("  ") +
-                p.Row().Text(QStringLiteral("TaxOffice")))
-            .trimmed();
-    }).Elide();
+    AddReceiptPerson(detail, QStringLiteral("Prs_CD"), QStringLiteral("Firm"));
 
     TReportBand& movement = detail.AddChild(3 * LineH + 4);
     movement.AddLabel({2, 2, 25, LineH}, QStringLiteral("Ημ/νία"));
@@ -200,8 +184,7 @@ TRFrm9::TRFrm9()
         return Context().euroMode ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές");
     }).Bold();
     total.AddText({2, 3 + LineH + 1, 188, LineH}, [this](const TBandPrint&) { return TotalInWords(); }).Elide();
-    total.AddLabel({110, 3 + 3 * LineH, 80, LineH}, QStringLiteral("                /              / 20"));
-    total.AddLabel({110, 3 + 4 * LineH, 80, LineH}, QStringLiteral("Ο δικαιούχος")).Center();
+    AddReceiptSignature(total, 3 + 3 * LineH, QStringLiteral("                /              / 20"));
 }
 
 } // namespace varelo

@@ -4,6 +4,7 @@
 #include "data/enhdatabase.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
+#include "money/receiptbands.h"
 
 #include <QSqlQuery>
 
@@ -81,23 +82,7 @@ TRFrmCash::TRFrmCash()
 
     TReportBand& detail = AddDetail(0.1);
     // The person, only when the row names one.
-    TReportBand& person = detail.AddChild(4 * LineH + 2);
-    person.Framed();
-    person.AddLabel({2, 1, 25, LineH}, QStringLiteral("Πρόσωπο")).Bold();
-    person.AddText({27, 1, 160, LineH}, [](const TBandPrint& p) {
-        return p.Row().Text(QStringLiteral("Prs_Cd")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("PersonName"));
-    });
-    person.AddLabel({2, 1 + LineH, 25, LineH}, QStringLiteral("Δ/νση:"));
-    person.AddField({27, 1 + LineH, 75, LineH}, QStringLiteral("Street")).Elide();
-    person.AddLabel({105, 1 + LineH, 25, LineH}, QStringLiteral("Υπέυθυνος: "));
-    person.AddField({130, 1 + LineH, 58, LineH}, QStringLiteral("Responsible")).Elide();
-    person.AddLabel({2, 1 + 2 * LineH, 25, LineH}, QStringLiteral("Τηλέφωνο:"));
-    person.AddField({27, 1 + 2 * LineH, 75, LineH}, QStringLiteral("Tel1"));
-    person.AddLabel({105, 1 + 2 * LineH, 25, LineH}, QStringLiteral("Α.Φ.Μ."));
-    person.AddText({130, 1 + 2 * LineH, 58, LineH}, [](const TBandPrint& p) {
-        return (p.Row().Text(QStringLiteral("TaxNumber")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("TaxOffice")))
-            .trimmed();
-    }).Elide();
+    TReportBand& person = AddReceiptPerson(detail, QStringLiteral("Prs_Cd"), QStringLiteral("PersonName"));
     person.beforePrint = [](TBandPrint& p) {
         if (p.Row().Text(QStringLiteral("Prs_Cd")).trimmed().isEmpty())
             p.Suppress();
@@ -153,8 +138,7 @@ TRFrmCash::TRFrmCash()
     total.AddText({104, 3, 30, LineH}, [this](const TBandPrint&) {
         return Context().euroMode ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές");
     }).Bold();
-    total.AddLabel({110, 3 + 2 * LineH, 80, LineH}, QStringLiteral("                /                / 20"));
-    total.AddLabel({110, 3 + 3 * LineH, 80, LineH}, QStringLiteral("Ο δικαιούχος")).Center();
+    AddReceiptSignature(total, 3 + 2 * LineH, QStringLiteral("                /                / 20"));
 }
 
 } // namespace varelo

@@ -113,6 +113,14 @@ struct TPayments {
         chks()->Post();
     }
     int TrnId() const { return d()->FieldByName(QStringLiteral("Trn_Id"))->AsInteger(); }
+    // 100 paid by 60 in cash and a cheque of 40; the payment's Trn_Id.
+    int AddSettledPayment()
+    {
+        AddPayment(100);
+        AddCash(60);
+        AddSecurity(QStringLiteral("1"), QStringLiteral("9"), 40);
+        return TrnId();
+    }
 };
 
 // Makes every statement that matches `pattern` fail, as a failing disk would.
@@ -307,10 +315,7 @@ private Q_SLOTS:
     {
         TFixture f;
         TPayments p(f.db(), f.ctx);
-        p.AddPayment(100);
-        p.AddCash(60);
-        p.AddSecurity(QStringLiteral("1"), QStringLiteral("9"), 40);
-        const int id = p.TrnId();
+        const int id = p.AddSettledPayment();
         // A row's date set apart: a change of the amount alone does not touch it.
         f.db()->Exec(Sql(f.db(), "UPDATE {CASHTRN} SET {Trn_Dt} = '2026-01-01'"));
         p.d()->Edit();
@@ -336,10 +341,7 @@ private Q_SLOTS:
     {
         TFixture f;
         TPayments p(f.db(), f.ctx);
-        p.AddPayment(100);
-        p.AddCash(60);
-        p.AddSecurity(QStringLiteral("1"), QStringLiteral("9"), 40);
-        const int id = p.TrnId();
+        const int id = p.AddSettledPayment();
         f.db()->Exec(Sql(f.db(), "INSERT INTO {FATTACHMENT} ({Id}, {MasterTableName}, {MasterId}, {FileName}) "
                                  "SELECT 1, 'CHKS.DB', CAST({Id} AS VARCHAR(20)), 'cheque.png' FROM {CHKS}"));
         const QString securityId = f.db()->Scalar(Sql(f.db(), "SELECT {Id} FROM {CHKS}")).toString();

@@ -1,6 +1,7 @@
 #include "frmcashchks.h"
 
 #include "core/attachments.h"
+#include "core/formats.h"
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -270,7 +271,8 @@ void TFrmCashChks::UpdateControls()
     actIban->setEnabled(onSecurities && m_dm->CurrentIsDeposit());
     TEnhTable* payments = m_dm->Payments()->Documents();
     const bool any = payments->Active() && (payments->IsEditing() || !payments->IsEmpty());
-    lblWithholding->setText(any ? FieldDisplayText(payments->FieldByName(QStringLiteral("PARAKRATHSH"))) : QString());
+    const TField* withheld = payments->FieldByName(QStringLiteral("PARAKRATHSH"));
+    lblWithholding->setText(any ? FormatFloat(QStringLiteral("#,##0.00"), withheld->AsFloat()) : QString());
     // The rows change only while the user may change the payment.
     const bool may = m_dm->MayEdit();
     grdCash->SetReadOnly(!may);
@@ -300,7 +302,8 @@ void TFrmCashChks::PlaceBelow(QWidget* ownerFrame)
         area = screen->availableGeometry().size();
     int left = owner.left();
     int top = owner.top() + owner.height();
-    if (!area.isEmpty() && top > area.height()) {
+    // No room below: the bottom right corner, so that the window is seen.
+    if (!area.isEmpty() && top + frame->height() > area.height()) {
         left = std::max(0, area.width() - frame->width());
         top = std::max(0, area.height() - frame->height());
     }

@@ -34,8 +34,8 @@ public:
 
     // Shows the rows of the payment now current in the payments window.
     void Range();
-    // Shown below the owner's frame (same left edge), or at the bottom right
-    // corner of the area when that would be below it.
+    // Placed below the owner's frame (same left edge); at the bottom right
+    // corner of the area when it would not fit there.
     void PlaceBelow(QWidget* ownerFrame);
     // "Ελεγχος κανονικότητας ΙΒΑΝ" for the current deposit.
     void CheckIbanClick();

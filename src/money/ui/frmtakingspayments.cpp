@@ -56,6 +56,7 @@ TFrmTakingsPayments::TFrmTakingsPayments(TEnhDatabase* db, QWidget* parent)
     actReceipt->setObjectName(QStringLiteral("actReceipt"));
     actReceipt->setToolTip(QStringLiteral("Eκτύπωση απόδειξης κίνησης"));
 
+    resize(1120, 640); // room for the two actions of payments on the tool bar
     Hooks() << Documents()->AfterPost.Add([this](TEnhDataSet*) { AfterSave(); });
     connect(Documents(), &TEnhDataSet::currentChanged, this, [this] { FollowPayment(); });
     connect(Documents(), &TEnhDataSet::rowsChanged, this, [this] { FollowPayment(); });
