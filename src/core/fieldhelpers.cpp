@@ -19,7 +19,7 @@ int IndexOfText(const QStringList& list, const QString& text) {
 
 [[noreturn]] void RaiseRequired(TField* field) {
     if (g_focusHook) g_focusHook(field);
-    throw VareloError(QStringLiteral("Το πεδίο '%1' πρέπει να έχει τιμή").arg(field->DisplayName()));
+    throw VareloError(QStringLiteral("Το πεδίο \"%1\" πρέπει να έχει τιμή").arg(field->DisplayName()));
 }
 
 QString ArticleCodeTooLong(int point) {

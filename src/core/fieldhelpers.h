@@ -33,7 +33,7 @@ QString TextFromCode(const TField* field, const QStringList& texts, const QStrin
 using TRequireFocusHook = std::function<void(TField*)>;
 void SetRequireFocusHook(TRequireFocusHook hook);
 
-// Raise "Το πεδίο '<label>' πρέπει να έχει τιμή" for a null field, or for a
+// Raise "Το πεδίο \"<label>\" πρέπει να έχει τιμή" for a null field, or for a
 // text field that is empty (blanks only count as empty).
 void RequireValue(TField* field);
 void RequireText(TField* field);

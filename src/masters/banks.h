@@ -52,7 +52,7 @@ public:
     void CheckAccountNotInUse(const QString& bank, const QString& account) const;
 
     // Makes a banks table follow these rules: a new bank is dated today; its
-    // code is required ("Το πεδίο 'Κωδικός' πρέπει να έχει τιμή") and must be
+    // code is required ("Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή") and must be
     // free; a bank with accounts is not deleted; a description longer than
     // the field (the longer names of the pick list) keeps its first 30
     // characters.

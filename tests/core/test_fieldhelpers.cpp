@@ -128,7 +128,7 @@ private Q_SLOTS:
             RequireValue(f);
             QFAIL("a null field passed");
         } catch (const VareloError& e) {
-            QCOMPARE(e.message(), QStringLiteral("Το πεδίο 'Κωδικός Προσώπου' πρέπει να έχει τιμή"));
+            QCOMPARE(e.message(), QStringLiteral("Το πεδίο \"Κωδικός Προσώπου\" πρέπει να έχει τιμή"));
         }
         QCOMPARE(focused, f);
 

@@ -67,8 +67,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("descr");
         QTest::addColumn<QString>("error");
         QTest::newRow("new") << "ΠΕΙ" << "ΤΡΑΠΕΖΑ ΠΕΙΡΑΙΩΣ Α.Ε." << "";
-        QTest::newRow("no code") << "" << "ALPHA BANK" << "Το πεδίο 'Κωδικός' πρέπει να έχει τιμή";
-        QTest::newRow("blank code") << "  " << "ALPHA BANK" << "Το πεδίο 'Κωδικός' πρέπει να έχει τιμή";
+        QTest::newRow("no code") << "" << "ALPHA BANK" << "Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή";
+        QTest::newRow("blank code") << "  " << "ALPHA BANK" << "Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή";
         QTest::newRow("taken") << "ΕΤΕ" << "ALPHA BANK" << "Ο Κωδικός Υπάρχει ήδη";
         QTest::newRow("taken, other case") << "ετε" << "ALPHA BANK" << "Ο Κωδικός Υπάρχει ήδη";
         QTest::newRow("no name") << "ΑΛΦ" << "" << "Το πεδίο 'Τράπεζα' πρέπει να έχει τιμή";
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QTest::newRow("new") << "02" << "";
         QTest::newRow("taken in the bank") << "01" << "Ο Κωδικός Υπάρχει ήδη";
         QTest::newRow("taken in another bank") << "05" << "";
-        QTest::newRow("no code") << "" << "Το πεδίο 'Κωδικός' πρέπει να έχει τιμή";
+        QTest::newRow("no code") << "" << "Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή";
     }
     void savingAccount()
     {

@@ -78,7 +78,7 @@ private Q_SLOTS:
         w.cbDescr->setCurrentIndex(3);
         Q_EMIT w.cbDescr->activated(3);
         w.navigator->actPost->trigger();
-        QCOMPARE(m_messages, QStringList{QStringLiteral("Το πεδίο 'Κωδικός' πρέπει να έχει τιμή")});
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή")});
         QVERIFY(w.Banks()->IsEditing());
         w.Banks()->FieldByName(QStringLiteral("CD"))->SetValue(QStringLiteral("ΑΛΦ"));
         w.navigator->actPost->trigger();

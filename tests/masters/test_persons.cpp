@@ -108,9 +108,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no code") << "" << "Κάποιος" << "Το πεδίο 'Κωδικός' πρέπει να έχει τιμή";
-        QTest::newRow("blank code") << "  " << "Κάποιος" << "Το πεδίο 'Κωδικός' πρέπει να έχει τιμή";
-        QTest::newRow("no name") << "Π09" << "" << "Το πεδίο 'Επωνυμία' πρέπει να έχει τιμή";
+        QTest::newRow("no code") << "" << "Κάποιος" << "Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή";
+        QTest::newRow("blank code") << "  " << "Κάποιος" << "Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή";
+        QTest::newRow("no name") << "Π09" << "" << "Το πεδίο \"Επωνυμία\" πρέπει να έχει τιμή";
         QTest::newRow("reserved code") << "******" << "Κανείς" << "Δεσμευμένος Κωδικός Προσώπου";
         QTest::newRow("code in use") << "Π01" << "Αλλος" << "Ο Κωδικός Υπάρχει ήδη";
         QTest::newRow("code in use, other case") << "α01" << "Αλλος" << "Ο Κωδικός Υπάρχει ήδη";
@@ -337,7 +337,7 @@ private Q_SLOTS:
         QTest::newRow("both") << QVariant(900.0) << QVariant(40.0) << QVariant(10.0)
                               << "Μόνο ο Μισθός ή το Ημερομίσθιο πρέπει να οριστούν";
         QTest::newRow("salary without ika") << QVariant(900.0) << none << none
-                                            << "Το πεδίο 'ΙΚΑ' πρέπει να έχει τιμή";
+                                            << "Το πεδίο \"ΙΚΑ\" πρέπει να έχει τιμή";
         QTest::newRow("salary with ika") << QVariant(900.0) << none << QVariant(300.0) << "";
         QTest::newRow("wage alone") << none << QVariant(40.0) << none << "";
     }

@@ -172,8 +172,8 @@ private Q_SLOTS:
         QTest::newRow("reserved cost center") << c << TreeItemFlag << "******"
                                               << "Δεσμευμένος Κωδικός Κέντρου Κόστους";
         QTest::newRow("reserved folder") << p << TreeFolderFlag << "******" << "Δεσμευμένος Κωδικός Εργου";
-        QTest::newRow("project without code") << p << TreeItemFlag << "" << "Το πεδίο 'Κωδικός' πρέπει να έχει τιμή";
-        QTest::newRow("blank code") << c << TreeItemFlag << "   " << "Το πεδίο 'Κωδικός' πρέπει να έχει τιμή";
+        QTest::newRow("project without code") << p << TreeItemFlag << "" << "Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή";
+        QTest::newRow("blank code") << c << TreeItemFlag << "   " << "Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή";
         QTest::newRow("second empty folder") << p << TreeFolderFlag << "" << "";
     }
     void saveRules()
@@ -228,7 +228,7 @@ private Q_SLOTS:
         table->FieldByName("CD")->SetValue("******");
         QCOMPARE(ErrorOf([&] { table->Post(); }), QStringLiteral("Δεσμευμένος Κωδικός Εργου"));
         table->FieldByName("CD")->SetValue("");
-        QCOMPARE(ErrorOf([&] { table->Post(); }), QStringLiteral("Το πεδίο 'Κωδικός' πρέπει να έχει τιμή"));
+        QCOMPARE(ErrorOf([&] { table->Post(); }), QStringLiteral("Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή"));
         table->Cancel();
 
         // The tree stores a new item before its code is typed; the code is then required and checked.
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(table->Locate("ID", {id}));
         table->Edit();
         table->FieldByName("DESCR")->SetValue("Τρίτο");
-        QCOMPARE(ErrorOf([&] { table->Post(); }), QStringLiteral("Το πεδίο 'Κωδικός' πρέπει να έχει τιμή"));
+        QCOMPARE(ErrorOf([&] { table->Post(); }), QStringLiteral("Το πεδίο \"Κωδικός\" πρέπει να έχει τιμή"));
         table->FieldByName("CD")->SetValue("Ε02");
         QCOMPARE(ErrorOf([&] { table->Post(); }), QStringLiteral("Ο Κωδικός υπάρχει ήδη"));
         table->FieldByName("CD")->SetValue("Ε03");

@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(m.Rows()->FieldByName(QStringLiteral("Company_cd"))->AsInteger(), 1);
         QCOMPARE(m.Rows()->FieldByName(QStringLiteral("IsEuroCash"))->AsString(), QStringLiteral("Euro"));
         QCOMPARE(m.Rows()->FieldByName(QStringLiteral("Trn_Dt"))->AsDate(), QDate::currentDate());
-        QCOMPARE(ErrorOf([&] { m.Rows()->Post(); }), QStringLiteral("Το πεδίο 'Κωδικός Κίνησης' πρέπει να έχει τιμή"));
+        QCOMPARE(ErrorOf([&] { m.Rows()->Post(); }), QStringLiteral("Το πεδίο \"Κωδικός Κίνησης\" πρέπει να έχει τιμή"));
         m.Rows()->FieldByName(QStringLiteral("Trn_Cd"))->SetValue(QStringLiteral("ΕΙΣ"));
         m.Rows()->FieldByName(QStringLiteral("Company_cd"))->SetValue(99);
         QCOMPARE(ErrorOf([&] { m.Rows()->Post(); }), QStringLiteral("Δεν υπάρχει εταιρεία με κωδικό 99"));

@@ -213,9 +213,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("message");
-        QTest::newRow("person") << "Prs_CD" << "Το πεδίο 'Κωδικός Προσώπου' πρέπει να έχει τιμή";
-        QTest::newRow("project") << "Prj_cd" << "Το πεδίο 'Κωδικός Εργου' πρέπει να έχει τιμή";
-        QTest::newRow("cost center") << "CstCntr_Cd" << "Το πεδίο 'Κέντρο Κόστους' πρέπει να έχει τιμή";
+        QTest::newRow("person") << "Prs_CD" << "Το πεδίο \"Κωδικός Προσώπου\" πρέπει να έχει τιμή";
+        QTest::newRow("project") << "Prj_cd" << "Το πεδίο \"Κωδικός Εργου\" πρέπει να έχει τιμή";
+        QTest::newRow("cost center") << "CstCntr_Cd" << "Το πεδίο \"Κέντρο Κόστους\" πρέπει να έχει τιμή";
         QTest::newRow("amount") << "AMNT" << "Συμπληρώστε Αξία Παραστατικού";
         QTest::newRow("vat") << "Vat_perc" << "Συμπληρώστε Κωδικό Φ.Π.Α.";
     }

@@ -204,7 +204,7 @@ private Q_SLOTS:
         w.Documents()->FieldByName(QStringLiteral("Prs_CD"))->Clear();
         w.pgcMain->setCurrentWidget(w.tsList);
         QCOMPARE(w.pgcMain->currentWidget(), w.tsLines);
-        QCOMPARE(m_messages.value(0), QStringLiteral("Το πεδίο 'Κωδικός Προσώπου' πρέπει να έχει τιμή"));
+        QCOMPARE(m_messages.value(0), QStringLiteral("Το πεδίο \"Κωδικός Προσώπου\" πρέπει να έχει τιμή"));
     }
 
     // "Φίλτρα" down opens the dialog, up shows every document again;

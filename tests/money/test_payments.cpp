@@ -237,7 +237,7 @@ private Q_SLOTS:
         TPayments p(f.db(), f.ctx);
         p.AddPayment(1000);
         QCOMPARE(ErrorOf([&] { p.AddSecurity(QStringLiteral("1"), QString(), 100); }),
-                 QStringLiteral("Το πεδίο 'Αριθμός Αξιογράφου' πρέπει να έχει τιμή"));
+                 QStringLiteral("Το πεδίο \"Αριθμός Αξιογράφου\" πρέπει να έχει τιμή"));
         p.chks()->Cancel();
         p.AddSecurity(QStringLiteral("1"), QStringLiteral("A-1"), 100);
         // The same number is another kind's, or another company's.
