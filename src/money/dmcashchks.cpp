@@ -8,7 +8,6 @@
 #include "data/enhtable.h"
 #include "data/field.h"
 #include "data/greekfold.h"
-#include "data/txlock.h"
 #include "data/unitofwork.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
@@ -421,19 +420,9 @@ void TDmCashChks::CheckSecurity(TEnhDataSet* ds)
 
 void TDmCashChks::CheckUniqueNumber(TEnhDataSet* ds, bool locked)
 {
-    const QString kind = Trimmed(ds, "Kind");
-    if (kind == DepositKind)
-        return;
     // The payment's company, which the row carries.
-    const QVariant company = ds->FieldByName(QStringLiteral("Company_cd"))->Value();
-    const QString number = Trimmed(ds, "Aa");
-    if (locked)
-        LockForTransaction(Database(), QStringLiteral("CHKS.Aa"), {company, kind, number});
-    const TField* id = ds->FieldByName(QStringLiteral("Id"));
-    if (Database()->Exists(QStringLiteral("SELECT 1 FROM {CHKS} WHERE {Company_cd} = ? AND {Kind} = ? AND {Aa} = ? "
-                                          "AND {Id} <> ?"),
-                           {company, kind, number, id->IsNull() ? QVariant(-1) : id->Value()}))
-        throw VareloError(QStringLiteral("Ο αριθμός του Αξιογράφου υπάρχει ήδη"));
+    CheckSecurityNumberUnique(Database(), ds->FieldByName(QStringLiteral("Company_cd"))->Value(), Trimmed(ds, "Kind"),
+                              Trimmed(ds, "Aa"), ds->FieldByName(QStringLiteral("Id"))->Value(), locked);
 }
 
 void TDmCashChks::AfterChange()
@@ -562,17 +551,7 @@ bool TDmCashChks::CurrentIsDeposit() const
 
 std::optional<TIbanBranch> TDmCashChks::IbanBranch(const QString& iban) const
 {
-    const QString text = iban.trimmed();
-    if (!text.startsWith(QLatin1String("GR"), Qt::CaseInsensitive))
-        return std::nullopt;
-    QSqlQuery q = Database()->Exec(
-        Database()->Expand(
-            QStringLiteral("SELECT {Bank_Name}, {Branch}, {Address} FROM {BanksGR} WHERE {Bank_HEBIC} = ?")),
-        {text.mid(4, 7)});
-    if (!q.next())
-        return std::nullopt;
-    return TIbanBranch{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
-                       q.value(2).toString().trimmed()};
+    return varelo::IbanBranch(Database(), iban);
 }
 
 bool TDmCashChks::IbanAcceptable(const QString& iban) const

@@ -3,6 +3,7 @@
 #include "core/sessioncontext.h"
 #include "data/datamodule.h"
 #include "money/moneynames.h"
+#include "money/paymentrules.h"
 
 #include <QStringList>
 #include <functional>
@@ -17,13 +18,6 @@ class TUnitOfWork;
 
 // The value lists the settlement's drop-downs offer.
 enum class TSettleList { Partners, Kinds, Receivable, Statuses, TransferStates, Banks, Accounts };
-
-// The branch of the bank directory an IBAN names.
-struct TIbanBranch {
-    QString bank;
-    QString branch;
-    QString address;
-};
 
 // How the current payment of the payments window is settled: its cash rows
 // (CASHTRN) and its securities and deposits (CHKS), each saved on its own.

@@ -55,6 +55,11 @@ QString TMoneyNames::Vat(const QString& code) const
     return Cached(QStringLiteral("V"), "SELECT {DESCR} FROM {VATACC} WHERE {CD} = ?", code);
 }
 
+QString TMoneyNames::Company(int code) const
+{
+    return Cached(QStringLiteral("O"), "SELECT {DESCR} FROM {COMPANIS} WHERE {CD} = ?", QString::number(code));
+}
+
 QString TMoneyNames::Partner(int company, const QString& code) const
 {
     const QString trimmed = code.trimmed();

@@ -10,7 +10,7 @@ class TEnhDatabase;
 
 // The names the money lists show beside their codes, read once per code and
 // kept until Clear(): persons, transaction types, projects and cost centers
-// (items only), VAT codes and partners. A copy shares the same store, so a
+// (items only), VAT codes, companies and partners. A copy shares the same store, so a
 // dataset's calculation handler may keep one beyond its module.
 class TMoneyNames {
 public:
@@ -21,6 +21,7 @@ public:
     QString Project(const QString& code) const;
     QString CostCenter(const QString& code) const;
     QString Vat(const QString& code) const;
+    QString Company(int code) const;
     // A partner of the company, else the one stored under company 0, where
     // partners shared by all companies live.
     QString Partner(int company, const QString& code) const;

@@ -2,6 +2,7 @@
 
 #include "core/attachments.h"
 #include "data/enhdatabase.h"
+#include "data/txlock.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
 
@@ -66,6 +67,40 @@ void CheckSecurityNotBooked(const QVariant& kind, const QVariant& status, const 
                                    .arg(number.toString().trimmed());
     throw VareloError(what + (deleting ? QStringLiteral(" και δεν μπορεί να διαγραφεί.")
                                        : QStringLiteral(" και δεν μπορεί να αλλάξει.")));
+}
+
+void CheckSecurityNumberUnique(TEnhDatabase* db, const QVariant& company, const QString& kind, const QString& number,
+                               const QVariant& id, bool locked)
+{
+    if (kind.trimmed() == DepositKind)
+        return;
+    if (locked)
+        LockForTransaction(db, QStringLiteral("CHKS.Aa"), {company, kind.trimmed(), number.trimmed()});
+    if (db->Exists(QStringLiteral("SELECT 1 FROM {CHKS} WHERE {Company_cd} = ? AND {Kind} = ? AND {Aa} = ? AND {Id} <> ?"),
+                   {company, kind.trimmed(), number.trimmed(), id.isNull() ? QVariant(-1) : id}))
+        throw VareloError(QStringLiteral("Ο αριθμός του Αξιογράφου υπάρχει ήδη"));
+}
+
+std::optional<TIbanBranch> IbanBranch(TEnhDatabase* db, const QString& iban)
+{
+    const QString text = iban.trimmed();
+    if (!text.startsWith(QLatin1String("GR"), Qt::CaseInsensitive))
+        return std::nullopt;
+    QSqlQuery q = db->Exec(
+        db->Expand(QStringLiteral("SELECT {Bank_Name}, {Branch}, {Address} FROM {BanksGR} WHERE {Bank_HEBIC} = ?")),
+        {text.mid(4, 7)});
+    if (!q.next())
+        return std::nullopt;
+    return TIbanBranch{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                       q.value(2).toString().trimmed()};
+}
+
+QString IbanBranchText(TEnhDatabase* db, const QString& iban)
+{
+    const std::optional<TIbanBranch> branch = IbanBranch(db, iban);
+    if (!branch)
+        return QStringLiteral("Δεν βρέθηκε!!");
+    return branch->bank + QLatin1Char('\n') + branch->branch + QLatin1Char('\n') + branch->address;
 }
 
 bool CarryPaymentLink(TEnhDatabase* db, const TPaymentLink& before, const TPaymentLink& now)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace varelo {
 
@@ -42,6 +43,14 @@ bool IsBookedSecurity(const QVariant& kind, const QVariant& status);
 // Refuses a change of a booked security with a message naming it.
 void CheckSecurityNotBooked(const QVariant& kind, const QVariant& status, const QVariant& number, bool deleting);
 
+// A promissory note's or cheque's number is unique in its company and kind:
+// refuses another stored security (not `id`) with the same number. With
+// `locked`, runs inside the save's transaction after a lock on the number,
+// so that two workstations saving it at once cannot both store it. Deposits
+// (kind "2") have no number to check.
+void CheckSecurityNumberUnique(TEnhDatabase* db, const QVariant& company, const QString& kind, const QString& number,
+                               const QVariant& id, bool locked);
+
 // When the company, the date (whole days), the type or the person of the
 // payment changed, every settling row of (before.company, trnId) takes the
 // payment's new values, cash rows first. Returns whether anything changed.
@@ -51,6 +60,18 @@ bool CarryPaymentLink(TEnhDatabase* db, const TPaymentLink& before, const TPayme
 // with its attached files. Refused, before anything is deleted, while one of
 // the securities is booked to a bank account.
 void DeletePaymentSettlement(TEnhDatabase* db, const QVariant& company, const QVariant& trnId);
+
+// The branch of the bank directory an IBAN names: a Greek IBAN ("GR") whose
+// 7 characters from the 5th (bank and branch) are a directory code.
+struct TIbanBranch {
+    QString bank;
+    QString branch;
+    QString address;
+};
+std::optional<TIbanBranch> IbanBranch(TEnhDatabase* db, const QString& iban);
+// Shown by the IBAN check: the bank, branch and address on three lines, or
+// "Δεν βρέθηκε!!".
+QString IbanBranchText(TEnhDatabase* db, const QString& iban);
 
 // Registry entry under which the files attached to securities are kept.
 constexpr int SecuritiesRegistryIndex = 4;

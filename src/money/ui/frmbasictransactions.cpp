@@ -11,6 +11,7 @@
 #include "money/ui/frmfiltertrn.h"
 #include "money/ui/frmtransactionslist.h"
 #include "ui/dblookupcombo.h"
+#include "ui/columnsettings.h"
 #include "ui/dbnavigator.h"
 #include "ui/dialogs.h"
 #include "ui/enhdbdateedit.h"
@@ -701,26 +702,8 @@ void TFrmBasicTransactions::LoadColumns()
     ini->beginGroup(IniSection());
     const bool autoSave = ini->value(QStringLiteral("AUTOSAVE"), QStringLiteral("1")).toString() == QLatin1String("1");
     chkAutoSave->setChecked(autoSave);
-    if (!autoSave || !grdList->model())
-        return;
-    QHeaderView* header = grdList->horizontalHeader();
-    const int count = grdList->model()->columnCount();
-    for (int i = 0; i < count; ++i) {
-        const QString field = ini->value(QStringLiteral("Column%1").arg(i)).toString();
-        if (field.isEmpty())
-            continue;
-        for (int logical = 0; logical < count; ++logical) {
-            const TField* f = grdList->ColumnField(logical);
-            if (!f || f->FieldName().compare(field, Qt::CaseInsensitive) != 0)
-                continue;
-            header->moveSection(header->visualIndex(logical), i);
-            bool ok = false;
-            const int width = ini->value(QStringLiteral("Column%1Width").arg(i)).toInt(&ok);
-            if (ok && width > 0)
-                grdList->setColumnWidth(logical, width);
-            break;
-        }
-    }
+    if (autoSave)
+        LoadColumnSettings(*ini, grdList);
 }
 
 void TFrmBasicTransactions::SaveColumns()
@@ -730,17 +713,8 @@ void TFrmBasicTransactions::SaveColumns()
         return;
     ini->beginGroup(IniSection());
     ini->setValue(QStringLiteral("AUTOSAVE"), chkAutoSave->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!chkAutoSave->isChecked() || !grdList->model())
-        return;
-    QHeaderView* header = grdList->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        const TField* f = grdList->ColumnField(logical);
-        if (!f)
-            continue;
-        ini->setValue(QStringLiteral("Column%1").arg(visual), f->FieldName());
-        ini->setValue(QStringLiteral("Column%1Width").arg(visual), grdList->columnWidth(logical));
-    }
+    if (chkAutoSave->isChecked())
+        SaveColumnSettings(*ini, grdList);
 }
 
 } // namespace varelo

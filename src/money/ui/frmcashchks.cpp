@@ -314,13 +314,7 @@ void TFrmCashChks::CheckIbanClick()
 {
     if (!m_dm->CurrentIsDeposit())
         return;
-    const QString iban = m_dm->Securities()->FieldByName(QStringLiteral("IBAN"))->AsString();
-    const std::optional<TIbanBranch> branch = m_dm->IbanBranch(iban);
-    if (!branch) {
-        ShowInfo(this, QStringLiteral("Δεν βρέθηκε!!"));
-        return;
-    }
-    ShowInfo(this, branch->bank + QLatin1Char('\n') + branch->branch + QLatin1Char('\n') + branch->address);
+    ShowInfo(this, IbanBranchText(m_dm->Database(), m_dm->Securities()->FieldByName(QStringLiteral("IBAN"))->AsString()));
 }
 
 // ---------------------------------------------------------------- attachments
