@@ -190,6 +190,9 @@ TFrmCheques::TFrmCheques(TEnhDatabase* db, QWidget* parent)
     split->addWidget(card);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    card->setMinimumWidth(300);
+    card->setMaximumWidth(440);
+    split->setSizes({780, 400});
     MainLayout()->addWidget(modes);
     MainLayout()->addWidget(split, 1);
     resize(1180, 600);

@@ -46,6 +46,7 @@ TFrmPayCheque::TFrmPayCheque(TDmCheques* dm, const TBankMovement& proposal, QWid
     edInDate = new TEnhDBDateEdit(this);
     edInDate->Bind(m_source, QStringLiteral("In_Date"));
     edInDate->SetReadOnly(true);
+    edInDate->setFocusPolicy(Qt::NoFocus);
     cbType = new TDBLookupCombo(this);
     cbType->setObjectName(QStringLiteral("cbType"));
     cbType->Bind(m_source, QStringLiteral("Trn_Cd"));
@@ -104,7 +105,11 @@ TFrmPayCheque::TFrmPayCheque(TDmCheques* dm, const TBankMovement& proposal, QWid
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(560, sizeHint().height());
+    // The notes' field is long: the dialog keeps a width that fits a screen.
+    edNotes->setMinimumWidth(300);
+    setFixedWidth(620);
+    adjustSize();
+    cbType->setFocus();
 }
 
 void TFrmPayCheque::FillAccounts()
