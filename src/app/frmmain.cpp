@@ -1,5 +1,7 @@
 #include "frmmain.h"
 
+#include "masters/scenarios.h"
+
 #include "core/dmmain.h"
 #include "core/globaldata.h"
 #include "core/rights.h"
@@ -468,12 +470,7 @@ void TFrmMain::SetUpWorkingState(const QDate& today) {
     move(0, 0);
     if (today.year() > 2001) CheckEuro->setChecked(true);
     Global().SetEuroMode(CheckEuro->isChecked());
-    CostCenterSelection.clear();
-    ProjectSelection.clear();
-    PersonSelection.clear();
-    TransactionTypeSelection.clear();
-    MaterialSelection.clear();
-    ExpenseTypeSelection.clear();
+    ClearScenarioSelections();
     ShowCompany();
     ApplyUserRights();
 }

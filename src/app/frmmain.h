@@ -34,8 +34,8 @@ struct TMainRestrictions {
 // others; otherwise rights 2, 3 and 4 each take away their menu.
 TMainRestrictions MainRestrictions(bool supervisor, const std::function<bool(int code)>& holds);
 
-// The main window: menu, tool bar, status line, euro switch and the scenario
-// selections, hosting the child windows in its MDI area.
+// The main window: menu, tool bar, status line and euro switch, hosting the
+// child windows in its MDI area.
 //
 // A menu item that opens a window is enabled only once the window's open
 // function is registered (RegisterCommand in ui/commands.h) under the item's
@@ -47,7 +47,8 @@ public:
     ~TFrmMain() override;
 
     // Working state after the back-up check: top-left corner, euro mode (on
-    // when the year of today is after 2001), empty selections, the company in
+    // when the year of today is after 2001), empty scenario selections
+    // (ScenarioSelection in masters/scenarios.h), the company in
     // the status bar and the current user's rights.
     void SetUpWorkingState(const QDate& today = QDate::currentDate());
 
@@ -83,14 +84,6 @@ public:
     QLabel* lblProgram = nullptr;
     QLabel* StatusLine = nullptr;
     QLabel* Panel2 = nullptr;
-
-    // The current scenario selections (codes), empty at start.
-    QStringList CostCenterSelection;
-    QStringList ProjectSelection;
-    QStringList PersonSelection;
-    QStringList TransactionTypeSelection;
-    QStringList MaterialSelection;
-    QStringList ExpenseTypeSelection;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -17,6 +17,7 @@
 #include "masters/ui/masterscommands.h"
 #include "materials/ui/materialscommands.h"
 #include "money/ui/moneycommands.h"
+#include "reports/ui/reportcommands.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/frmselectcompany.h"
 #include "core/companies.h"
@@ -210,6 +211,7 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     RegisterMastersCommands();
     RegisterMaterialsCommands();
     RegisterMoneyCommands();
+    RegisterReportCommands();
     auto main = std::make_unique<TFrmMain>();
     main->SetUpWorkingState();
     const QPointer<TFrmMain> window(main.get());

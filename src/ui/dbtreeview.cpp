@@ -1,5 +1,7 @@
 #include "dbtreeview.h"
 
+#include "waitcursor.h"
+
 #include "data/treetable.h"
 #include "data/vareloerror.h"
 #include "dialogs.h"
@@ -30,12 +32,6 @@ public:
 
 private:
     int& m_counter;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 TDBTreeNode* Node(QTreeWidgetItem* item) { return static_cast<TDBTreeNode*>(item); }
@@ -631,7 +627,7 @@ bool TDBTreeView::DeleteSelected()
         SelectNear(parent, position);
         return true;
     }
-    WaitCursor wait;
+    TWaitCursor wait;
     {
         Hold lock(m_syncLock);
         if (!table->DeleteSubtree(node->ID()))
@@ -783,7 +779,7 @@ bool TDBTreeView::MoveIdBefore(int sourceId, TDBTreeNode* target)
     const int targetId = target->ID();
     const int newParent = ParentIdOf(target);
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         Hold lock(m_syncLock);
         Hold keep(m_keepChildren);
         if (!table->MoveBefore(sourceId, targetId))
@@ -807,7 +803,7 @@ bool TDBTreeView::MoveIdInto(int sourceId, TDBTreeNode* container)
         return false;
     const int containerId = container->ID();
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         Hold lock(m_syncLock);
         Hold keep(m_keepChildren);
         if (!table->MoveInto(sourceId, containerId))
@@ -830,7 +826,7 @@ bool TDBTreeView::CopyIdTo(int sourceId, TDBTreeNode* target, bool into)
     const int parentId = into ? targetId : ParentIdOf(target);
     int copyId = 0;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         Hold lock(m_syncLock);
         copyId = into ? table->CopyInto(sourceId, targetId) : table->CopyBefore(sourceId, targetId);
         if (!copyId)
@@ -919,7 +915,7 @@ void TDBTreeView::Renumber(int parentId, bool recursive)
     if (!table)
         return;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         Hold lock(m_syncLock);
         table->Renumber(parentId, recursive);
         RefreshChildren(nullptr);

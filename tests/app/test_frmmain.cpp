@@ -1,6 +1,7 @@
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
 #include "app/frmmain.h"
+#include "masters/scenarios.h"
 #include "core/dmmain.h"
 #include "core/globaldata.h"
 #include "data/enhmemdataset.h"
@@ -339,13 +340,13 @@ private Q_SLOTS:
         m_global.CompanyName = QStringLiteral("ΤΕΧΝΙΚΗ Α.Ε.");
         m_global.Supervisor = true;
         TFrmMain w;
-        w.PersonSelection << "ΠΑΠ001";
+        ScenarioSelection(TScenarioKind::Persons) << QStringLiteral("ΠΑΠ001");
         w.SetUpWorkingState(QDate(2002, 1, 1));
         QVERIFY(w.CheckEuro->isChecked());
         QVERIFY(m_global.EuroMode);
         QCOMPARE(m_global.AmountFormat, QStringLiteral("0.00,"));
         QCOMPARE(m_global.AmountDecimals, 2);
-        QVERIFY(w.PersonSelection.isEmpty());
+        QVERIFY(ScenarioSelection(TScenarioKind::Persons).isEmpty());
         QCOMPARE(w.Panel2->text(), QStringLiteral(" 7:ΤΕΧΝΙΚΗ Α.Ε."));
 
         w.CheckEuro->click();

@@ -9,15 +9,30 @@
 #include "frmpayway.h"
 #include "frmpersons.h"
 #include "frmprojects.h"
+#include "frmscenario.h"
 #include "frmtransactiontypes.h"
 #include "frmvat.h"
 
+#include "core/dmmain.h"
 #include "ui/commands.h"
 
 namespace varelo {
 
 void RegisterMastersCommands()
 {
+    // The scenario windows of the six kinds ("Σενάρια").
+    auto scenario = [](TScenarioKind kind) {
+        return [kind] {
+            if (DmMain())
+                RunScenario(DmMain()->dbMain(), kind);
+        };
+    };
+    RegisterCommand(QStringLiteral("N53"), scenario(TScenarioKind::Persons));
+    RegisterCommand(QStringLiteral("N52"), scenario(TScenarioKind::Projects));
+    RegisterCommand(QStringLiteral("N51"), scenario(TScenarioKind::CostCenters));
+    RegisterCommand(QStringLiteral("N58"), scenario(TScenarioKind::TransactionTypes));
+    RegisterCommand(QStringLiteral("N74"), scenario(TScenarioKind::Materials));
+    RegisterCommand(QStringLiteral("N85"), scenario(TScenarioKind::ExpenseTypes));
     RegisterCommand(QStringLiteral("N23"), OpenCategoriesWindow);    // "Κατηγορίες"
     RegisterCommand(QStringLiteral("N24"), OpenFrmPersons);          // "Πρόσωπα - Εργαζόμενοι"
     RegisterCommand(QStringLiteral("N9"), OpenFrmProjects);          // "Εργα"

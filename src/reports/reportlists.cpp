@@ -1,0 +1,39 @@
+#include "reportlists.h"
+
+#include "data/enhdatabase.h"
+#include "data/enhquery.h"
+
+namespace varelo {
+
+TDmReportLists::TDmReportLists(TEnhDatabase* db) : TDataModule(db) {}
+
+TEnhDataSet* TDmReportLists::List(TReportList list)
+{
+    auto it = m_lists.constFind(int(list));
+    if (it != m_lists.constEnd())
+        return *it;
+    QString sql;
+    switch (list) {
+    case TReportList::Persons:
+        sql = QStringLiteral("SELECT {CD}, {FIRM} AS {DESCR} FROM {PERSONS} ORDER BY {CD}");
+        break;
+    case TReportList::Projects:
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {PRJS} WHERE {FLAGS} = 0 ORDER BY {CD}");
+        break;
+    case TReportList::CostCenters:
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {CSTCNTR} WHERE {FLAGS} = 0 ORDER BY {CD}");
+        break;
+    case TReportList::Types:
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} ORDER BY {CD}");
+        break;
+    }
+    std::unique_ptr<TEnhQuery> q = Database()->NewQuery();
+    q->SetSQL(Database()->Expand(sql));
+    q->Open();
+    TEnhQuery* raw = q.release();
+    Own(raw);
+    m_lists.insert(int(list), raw);
+    return raw;
+}
+
+} // namespace varelo

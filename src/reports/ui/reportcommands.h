@@ -1,0 +1,8 @@
+#pragma once
+
+namespace varelo {
+
+// Registers the report windows' menu items.
+void RegisterReportCommands();
+
+} // namespace varelo
