@@ -37,6 +37,8 @@
 #include "materials/prnminconstrcost.h"
 #include "materials/prnsuppliermaterials.h"
 #include "reports/engine/reportexport.h"
+#include "reports/prnr1.h"
+#include "reports/r1csv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +74,11 @@ const char* Usage =
     "      (τράπεζες και λογαριασμοί), materials (υλικά), supplier-materials (υλικά προμηθευτών),\n"
     "      minconstrcost (ελάχιστο κόστος κατασκευών), bank-statement (κινήσεις τραπεζικών λογαριασμών από\n"
     "      1η Ιανουαρίου έως σήμερα, με το προηγούμενο και το νέο υπόλοιπο κάθε λογαριασμού).\n"
+    "  varelo-admin print person-movements ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ [--from ΗΗ/ΜΜ/ΕΕΕΕ] [--to ΗΗ/ΜΜ/ΕΕΕΕ]\n"
+    "                   [--company ΚΩΔΙΚΟΣ] [--person-from ΚΩΔΙΚΟΣ] [--person-to ΚΩΔΙΚΟΣ] [--summary] [--materials]\n"
+    "      Κινήσεις παραστατικών ανά πρόσωπο σε PDF, Excel (.xlsx) ή στα δικά της αρχεία CSV (.csv· με\n"
+    "      --materials και το αρχείο _ΥΛΙΚΩΝ.csv των υλικών). Χωρίς ημερομηνίες: από 1η Ιανουαρίου έως\n"
+    "      σήμερα. --company: μόνο μία εταιρεία. --person-from μόνο: ένα πρόσωπο.\n"
     "  varelo-admin import banks ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ.csv\n"
     "      Προσθέτει ή ενημερώνει στον κατάλογο της Ενωσης Ελληνικών Τραπεζών τα καταστήματα ενός αρχείου CSV\n"
     "      (γραμμές με «;», η πρώτη είναι επικεφαλίδα). Μια λάθος γραμμή αφήνει τον κατάλογο όπως ήταν.\n"
@@ -310,14 +317,85 @@ void OpenFolder(TEnhDatabase& db, const QString& folder, bool readOnly)
     db.Open(info);
 }
 
+// The document movements report per person, with its criteria as options.
+int PrintPersonMovements(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() < 4) {
+        err << Usage;
+        return 2;
+    }
+    TR1Criteria c = TR1Criteria::Defaults();
+    auto date = [](const QString& text) {
+        const QDate iso = QDate::fromString(text, Qt::ISODate);
+        return iso.isValid() ? iso : ParseDate(text);
+    };
+    for (int i = 4; i < args.size(); ++i) {
+        const QString option = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (option == QLatin1String("--summary")) {
+            c.summary = true;
+        } else if (option == QLatin1String("--materials")) {
+            c.printMaterials = true;
+        } else if (hasValue && (option == QLatin1String("--from") || option == QLatin1String("--to"))) {
+            const QDate d = date(args[++i]);
+            if (!d.isValid()) {
+                err << QStringLiteral("Λάθος ημερομηνία: %1\n").arg(args[i]);
+                return 2;
+            }
+            (option == QLatin1String("--from") ? c.from : c.to) = d;
+        } else if (hasValue && option == QLatin1String("--company")) {
+            bool ok = false;
+            c.company = args[++i].toInt(&ok);
+            c.currentCompanyOnly = true;
+            if (!ok) {
+                err << QStringLiteral("Λάθος κωδικός εταιρείας: %1\n").arg(args[i]);
+                return 2;
+            }
+        } else if (hasValue && option == QLatin1String("--person-from")) {
+            c.persons.from = args[++i];
+        } else if (hasValue && option == QLatin1String("--person-to")) {
+            c.persons.to = args[++i];
+        } else {
+            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(option) << Usage;
+            return 2;
+        }
+    }
+    if (c.summary)
+        c.printMaterials = c.printComments = false;
+    const QString folder = QDir(args[2]).absolutePath();
+    const QString path = QDir(args[3]).absolutePath();
+    const std::optional<TReportFormat> format = FormatFromFileName(path);
+    if (!format || (*format != TReportFormat::Pdf && *format != TReportFormat::Csv && *format != TReportFormat::Excel)) {
+        err << QStringLiteral("Το αρχείο πρέπει να έχει κατάληξη .pdf, .xlsx ή .csv: %1\n")
+                   .arg(QDir::toNativeSeparators(path));
+        return 2;
+    }
+    TEnhDatabase db(QStringLiteral("print"));
+    OpenFolder(db, folder, true);
+    TPrnR1 report(&db, c);
+    if (*format == TReportFormat::Csv) {
+        const TR1CsvFiles files = WriteR1Csv(&db, c, report.Context(), path);
+        for (const QString& f : {files.main, files.materials})
+            if (!f.isEmpty())
+                out << QStringLiteral("Γράφτηκε το αρχείο %1\n").arg(QDir::toNativeSeparators(f));
+        return 0;
+    }
+    report.SetSource(PersonMovementRows(&db, c));
+    WriteReport(report, *format, path);
+    out << QStringLiteral("Γράφτηκε το αρχείο %1\n").arg(QDir::toNativeSeparators(path));
+    return 0;
+}
+
 // The printouts the tool writes, by name.
 int Print(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QString which = args.value(1);
+    if (which == QLatin1String("person-movements"))
+        return PrintPersonMovements(args, out, err);
     if (args.size() >= 2 && !Printouts().contains(which)) {
         // A mistyped name is named, with the names known.
         err << QStringLiteral("Άγνωστη κατάσταση: %1\nΓνωστές καταστάσεις: %2\n")
-                   .arg(which, Printouts().keys().join(QStringLiteral(", ")));
+                   .arg(which, (Printouts().keys() << QStringLiteral("person-movements")).join(QStringLiteral(", ")));
         return 2;
     }
     if (args.size() != 4) {

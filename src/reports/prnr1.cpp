@@ -261,12 +261,12 @@ void TPrnR1::AddSumLines(TReportBand& band, double top, const TSides* sums, bool
     band.AddText({84, y, 30, LineH}, [this, sums](const TBandPrint&) { return Shown(sums->Balance()); })
         .Right()
         .Bold();
-    band.AddLabel({A1.x, y, 12, LineH}, QStringLiteral("ΠΟΣΟ"));
-    band.AddText({A1.x + 12, y, 23, LineH}, [this, sums](const TBandPrint&) { return Shown(sums->AmountBalance()); })
+    band.AddLabel({A1.x - 2, y, 12, LineH}, QStringLiteral("ΠΟΣΟ"));
+    band.AddText({A1.x + 10, y, 22, LineH}, [this, sums](const TBandPrint&) { return Shown(sums->AmountBalance()); })
         .Right()
         .Shrink();
-    band.AddLabel({A3.x, y, 12, LineH}, QStringLiteral("Φ. Π. Α."));
-    band.AddText({A3.x + 12, y, 23, LineH}, [this, sums](const TBandPrint&) { return Shown(sums->VatBalance()); })
+    band.AddLabel({A3.x + 2, y, 14, LineH}, QStringLiteral("Φ. Π. Α."));
+    band.AddText({A3.x + 16, y, 19, LineH}, [this, sums](const TBandPrint&) { return Shown(sums->VatBalance()); })
         .Right()
         .Shrink();
 }

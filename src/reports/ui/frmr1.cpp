@@ -212,6 +212,8 @@ void TFrmR1::SetExpenseScenario(const QStringList& ids)
 void TFrmR1::UpdateControls()
 {
     chkUndetermined->setVisible(rbExpenseScenario->isChecked());
+    if (!chkComments)
+        return; // still being built
     // A summary prints no document, so neither its comments nor its materials.
     chkComments->setEnabled(!chkSummary->isChecked());
     chkMaterials->setEnabled(!chkSummary->isChecked());
