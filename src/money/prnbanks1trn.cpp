@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "data/enhdatabase.h"
+#include "reports/engine/listlayout.h"
 
 #include <QStringList>
 
@@ -13,14 +14,12 @@ constexpr double LineH = 4.6;
 constexpr double Pad = 1.0;
 
 // Columns across the 190 mm of a portrait page.
-struct TCol {
-    double x, w;
-};
+using TCol = TPrintColumn;
 constexpr TCol Date{0, 20}, Reason{20, 60}, Description{80, 62}, Debit{142, 24}, Credit{166, 24};
 
 QRectF Cell(const TCol& c, double y, double h = LineH)
 {
-    return {c.x + Pad, y, c.w - 2 * Pad, h};
+    return ColumnCell(c, y, h, Pad);
 }
 
 QList<TReportColumn> Columns()

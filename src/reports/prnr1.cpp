@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "data/enhdatabase.h"
+#include "reports/engine/listlayout.h"
 #include "reports/engine/reportformats.h"
 
 #include <QSqlQuery>
@@ -14,16 +15,14 @@ constexpr double LineH = 4.6;
 constexpr double Pad = 0.8;
 
 // Columns across the 190 mm of a portrait page.
-struct TCol {
-    double x, w;
-};
+using TCol = TPrintColumn;
 constexpr TCol Date{0, 18}, Type{18, 11}, Paper{29, 37}, PrjCode{66, 14}, PrjDesc{80, 40};
 constexpr TCol A1{120, 17.5}, A2{137.5, 17.5}, A3{155, 17.5}, A4{172.5, 17.5};
 constexpr TCol DebitSpan{120, 35}, CreditSpan{155, 35};
 
 QRectF Cell(const TCol& c, double y, double h = LineH)
 {
-    return {c.x + Pad, y, c.w - 2 * Pad, h};
+    return ColumnCell(c, y, h, Pad);
 }
 
 QList<TReportColumn> MaterialColumns()

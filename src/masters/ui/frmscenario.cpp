@@ -73,7 +73,7 @@ TFrmScenario::TFrmScenario(TEnhDatabase* db, TScenarioKind kind, const QString& 
     case TScenarioKind::Persons:
         grdRows->SetColumns({{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 8},
                              {QStringLiteral("FIRM"), QStringLiteral("Επωνυμία"), 40},
-                             {QStringLiteral("AFM"), QStringLiteral("Α.Φ.Μ."), 11}});
+                             {QStringLiteral("AFM"), QStringLiteral("Α.Φ.Μ."), 12}});
         break;
     case TScenarioKind::TransactionTypes:
         grdRows->SetColumns({{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 6},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <Qt>
 
@@ -17,6 +18,16 @@ struct TListColumn {
     Qt::Alignment align = Qt::AlignLeft; // of the caption and the text
     bool elide = false;                  // a text too long ends in "..."
 };
+
+// A column of a printout laid out by hand: its left edge and width (mm).
+struct TPrintColumn {
+    double x, w;
+};
+// Where a column's text goes at y: the column inset by pad on each side.
+inline QRectF ColumnCell(const TPrintColumn& c, double y, double height, double pad)
+{
+    return {c.x + pad, y, c.w - 2 * pad, height};
+}
 
 // The plain list printout of the code tables: the title as heading with the
 // page number beside it, a grey heading row with the captions, and one framed
