@@ -36,6 +36,7 @@
 #include "materials/prnmaterials.h"
 #include "materials/prnminconstrcost.h"
 #include "materials/prnsuppliermaterials.h"
+#include "housekeeping/ziper.h"
 #include "reports/engine/reportexport.h"
 #include "reports/prnr1.h"
 #include "reports/r1csv.h"
@@ -79,6 +80,12 @@ const char* Usage =
     "      Κινήσεις παραστατικών ανά πρόσωπο σε PDF, Excel (.xlsx) ή στα δικά της αρχεία CSV (.csv· με\n"
     "      --materials και το αρχείο _ΥΛΙΚΩΝ.csv των υλικών). Χωρίς ημερομηνίες: από 1η Ιανουαρίου έως\n"
     "      σήμερα. --company: μόνο μία εταιρεία. --person-from μόνο: ένα πρόσωπο.\n"
+    "  varelo-admin backup ΦΑΚΕΛΟΣ\n"
+    "      Γράφει αντίγραφο ασφαλείας στον φάκελο Backup του φακέλου δεδομένων (\"Varelo ηη-μμ-εεεε ωω-λλ-δδ.zip\"):\n"
+    "      ένα συνεπές στιγμιότυπο όλης της βάσης και τα συνημμένα αρχεία· κρατά τα δέκα νεότερα.\n"
+    "  varelo-admin restore ΑΡΧΕΙΟ.zip ΦΑΚΕΛΟΣ [--server ΔΙΑΚΟΜΙΣΤΗΣ] [--port ΘΥΡΑ] [--database ΒΑΣΗ] [--user ΧΡΗΣΤΗΣ]\n"
+    "      Επαναφέρει ένα αντίγραφο σε νέο ή άδειο φάκελο δεδομένων, με SQLite ή σε βάση PostgreSQL (άδεια ή νέα).\n"
+    "      Το αντίγραφο ελέγχεται πριν γραφτεί οτιδήποτε.\n"
     "  varelo-admin import banks ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ.csv\n"
     "      Προσθέτει ή ενημερώνει στον κατάλογο της Ενωσης Ελληνικών Τραπεζών τα καταστήματα ενός αρχείου CSV\n"
     "      (γραμμές με «;», η πρώτη είναι επικεφαλίδα). Μια λάθος γραμμή αφήνει τον κατάλογο όπως ήταν.\n"
@@ -420,6 +427,75 @@ int Print(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// A back-up of a data folder into its folder "Backup".
+int Backup(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 2) {
+        err << Usage;
+        return 2;
+    }
+    const QString folder = QDir(args[1]).absolutePath();
+    TEnhDatabase db(QStringLiteral("backup"));
+    OpenFolder(db, folder, false);
+    TZiper ziper(QDir(folder).filePath(QStringLiteral("Backup")));
+    const QString archive = ziper.RunBackup(&db, folder, [&out](const QString& step, int, int) {
+        out << step << '\n';
+        out.flush();
+    });
+    out << QStringLiteral("Γράφτηκε το αντίγραφο ασφαλείας %1\n").arg(QDir::toNativeSeparators(archive));
+    return 0;
+}
+
+// An archive restored into a new data folder, on SQLite or a server.
+int Restore(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() < 3) {
+        err << Usage;
+        return 2;
+    }
+    TConnectionInfo server;
+    server.engine = TEngine::PostgreSQL;
+    server.host = QString();
+    server.user = qEnvironmentVariable("USER");
+    server.database = QStringLiteral("varelo");
+    bool useServer = false;
+    for (int i = 3; i < args.size(); ++i) {
+        const QString opt = args[i];
+        if (i + 1 >= args.size()) {
+            err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
+            return 2;
+        }
+        const QString value = args[++i];
+        if (opt == QLatin1String("--server")) {
+            server.host = value;
+            useServer = true;
+        } else if (opt == QLatin1String("--port")) {
+            bool ok = false;
+            server.port = value.toInt(&ok);
+            if (!ok || server.port <= 0 || server.port > 65535) {
+                err << QStringLiteral("Λάθος θύρα: %1\n").arg(value);
+                return 2;
+            }
+        } else if (opt == QLatin1String("--database")) {
+            server.database = value;
+        } else if (opt == QLatin1String("--user")) {
+            server.user = value;
+        } else {
+            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(opt) << Usage;
+            return 2;
+        }
+    }
+    const QString archive = QDir(args[1]).absolutePath();
+    const QString folder = QDir(args[2]).absolutePath();
+    RestoreArchive(archive, folder, useServer ? &server : nullptr, [&out](const QString& step, int, int) {
+        out << step << '\n';
+        out.flush();
+    });
+    out << QStringLiteral("Επαναφέρθηκε το αντίγραφο στον φάκελο %1\n").arg(QDir::toNativeSeparators(folder));
+    out << QStringLiteral("Μηχανή: %1\n").arg(Describe(DataFolder::ConnectionFor(folder)));
+    return 0;
+}
+
 // Reference lists read from files: for now the bank directory.
 int Import(const QStringList& args, QTextStream& out, QTextStream& err)
 {
@@ -478,6 +554,10 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             return Print(args, out, err);
         if (command == QLatin1String("import"))
             return Import(args, out, err);
+        if (command == QLatin1String("backup"))
+            return Backup(args, out, err);
+        if (command == QLatin1String("restore"))
+            return Restore(args, out, err);
         if (command == QLatin1String("words"))
             return Words(args, out, err);
         if (command == QLatin1String("--version") || command == QLatin1String("version")) {

@@ -97,10 +97,8 @@ TConnectionInfo ConnectionFor(const QString& folder)
     return info;
 }
 
-void Create(const QString& folder, const TConnectionInfo* server)
+void MakeFolder(const QString& folder)
 {
-    if (HasDatabase(folder))
-        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" περιέχει ήδη δεδομένα").arg(folder));
     QDir dir(folder);
     errno = 0;
     if (!dir.exists() && !QDir().mkpath(folder))
@@ -110,24 +108,52 @@ void Create(const QString& folder, const TConnectionInfo* server)
         throw VareloError(QStringLiteral("Ο φάκελος \"%1\" δεν επιτρέπει εγγραφή").arg(folder));
     for (const QString& sub : SubFolders)
         MakeFolder(dir, sub);
+}
+
+void EnsureServerDatabase(const TConnectionInfo& server)
+{
+    TConnectionInfo info = server;
+    info.engine = TEngine::PostgreSQL;
+    TEnhDatabase probe(QStringLiteral("probe"));
+    try {
+        probe.Open(info);
+    } catch (const VareloError&) {
+        TConnectionInfo admin = info;
+        admin.database = QStringLiteral("postgres");
+        TEnhDatabase adminDb(QStringLiteral("admin"));
+        adminDb.Open(admin);
+        QString name = info.database;
+        name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        adminDb.Exec(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8'").arg(name));
+    }
+}
+
+void WriteConnectionFile(const QString& folder, const TConnectionInfo& server)
+{
+    QSettings s(QDir(folder).filePath(ConnectionFileName()), QSettings::IniFormat);
+    s.setValue(QStringLiteral("Connection/engine"), QStringLiteral("postgresql"));
+    s.setValue(QStringLiteral("Connection/host"), server.host);
+    s.setValue(QStringLiteral("Connection/port"), server.port);
+    s.setValue(QStringLiteral("Connection/database"), server.database);
+    s.setValue(QStringLiteral("Connection/user"), server.user);
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        throw VareloError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου \"%1\"").arg(s.fileName()));
+}
+
+void Create(const QString& folder, const TConnectionInfo* server)
+{
+    if (HasDatabase(folder))
+        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" περιέχει ήδη δεδομένα").arg(folder));
+    MakeFolder(folder);
+    QDir dir(folder);
 
     TConnectionInfo info;
     if (server) {
         info = *server;
         info.engine = TEngine::PostgreSQL;
         // Create the server database when it does not exist yet.
-        TEnhDatabase probe(QStringLiteral("probe"));
-        try {
-            probe.Open(info);
-        } catch (const VareloError&) {
-            TConnectionInfo admin = info;
-            admin.database = QStringLiteral("postgres");
-            TEnhDatabase adminDb(QStringLiteral("admin"));
-            adminDb.Open(admin);
-            QString name = info.database;
-            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            adminDb.Exec(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8'").arg(name));
-        }
+        EnsureServerDatabase(info);
     } else {
         info.engine = TEngine::SQLite;
         info.file = dir.filePath(DatabaseFileName());
@@ -141,17 +167,8 @@ void Create(const QString& folder, const TConnectionInfo* server)
     EnsureReferenceData(&db);
     db.Close();
 
-    if (server) {
-        QSettings s(dir.filePath(ConnectionFileName()), QSettings::IniFormat);
-        s.setValue(QStringLiteral("Connection/engine"), QStringLiteral("postgresql"));
-        s.setValue(QStringLiteral("Connection/host"), info.host);
-        s.setValue(QStringLiteral("Connection/port"), info.port);
-        s.setValue(QStringLiteral("Connection/database"), info.database);
-        s.setValue(QStringLiteral("Connection/user"), info.user);
-        s.sync();
-        if (s.status() != QSettings::NoError)
-            throw VareloError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου \"%1\"").arg(s.fileName()));
-    }
+    if (server)
+        WriteConnectionFile(folder, info);
 }
 
 void Open(TEnhDatabase* db, const QString& folder, const QString& password)

@@ -25,6 +25,11 @@ TConnectionInfo ConnectionFor(const QString& folder);
 // server database that `server` names, created there when missing), with the
 // initial company. Refuses a folder that already holds a database.
 void Create(const QString& folder, const TConnectionInfo* server = nullptr);
+// The pieces of Create, for a restore: the folder with its sub-folders; the
+// server database, created when missing; the file naming the server.
+void MakeFolder(const QString& folder);
+void EnsureServerDatabase(const TConnectionInfo& server);
+void WriteConnectionFile(const QString& folder, const TConnectionInfo& server);
 // Opens the folder's database on `db` and brings its schema up to date.
 void Open(TEnhDatabase* db, const QString& folder, const QString& password = {});
 

@@ -1,0 +1,462 @@
+#include "ziper.h"
+
+#include "core/datafolder.h"
+#include "core/systemerrors.h"
+#include "data/field.h"
+#include "data/schema.h"
+#include "data/tabledef.h"
+#include "data/vareloerror.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+namespace varelo {
+
+namespace {
+
+const QString SnapshotEntry = QStringLiteral("Varelo.sqlite");
+const QString AttachmentsFolder = QStringLiteral("Attachments");
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void ZipFailed(const QString& archive, zip_error_t* error)
+{
+    const QString reason = QString::fromLocal8Bit(zip_error_strerror(error));
+    throw VareloError(QStringLiteral("Σφάλμα στο αρχείο αντιγράφου ασφαλείας %1:\n%2").arg(Native(archive), reason));
+}
+
+[[noreturn]] void ZipFailed(const QString& archive, zip_t* z)
+{
+    ZipFailed(archive, zip_get_error(z));
+}
+
+// An entry name that stays inside the folder it is restored to.
+bool SafeEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1Char(':')))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    return std::none_of(parts.begin(), parts.end(),
+                        [](const QString& p) { return p == QLatin1String("..") || p == QLatin1String("."); });
+}
+
+// A value read from one engine as the catalogue types it, for the other.
+QVariant Typed(const QVariant& v, TFieldType type)
+{
+    if (v.isNull())
+        return v;
+    switch (type) {
+    case TFieldType::SmallInt:
+    case TFieldType::Integer:
+    case TFieldType::AutoInc:
+        return v.toLongLong();
+    case TFieldType::Float:
+        return v.toDouble();
+    case TFieldType::Boolean:
+        return v.typeId() == QMetaType::QString ? QVariant(v.toString() == QLatin1String("1") ||
+                                                           v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                                                : QVariant(v.toBool());
+    case TFieldType::Date:
+        return v.typeId() == QMetaType::QString ? QVariant(QDate::fromString(v.toString().left(10), Qt::ISODate))
+                                                : QVariant(v.toDate());
+    case TFieldType::Time:
+        return v.typeId() == QMetaType::QString ? QVariant(QTime::fromString(v.toString(), Qt::ISODateWithMs))
+                                                : QVariant(v.toTime());
+    case TFieldType::DateTime:
+        return v.typeId() == QMetaType::QString ? QVariant(QDateTime::fromString(v.toString(), Qt::ISODateWithMs))
+                                                : QVariant(v.toDateTime());
+    case TFieldType::Blob:
+        return v.toByteArray();
+    default:
+        return v.toString();
+    }
+}
+
+void ExtractEntry(zip_t* z, const QString& archive, zip_int64_t index, const QString& target)
+{
+    zip_file_t* f = zip_fopen_index(z, zip_uint64_t(index), 0);
+    if (!f)
+        ZipFailed(archive, z);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        zip_fclose(f);
+        throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1:\n%2").arg(Native(target), GreekErrorText(out.errorString())));
+    }
+    QByteArray buffer(64000, Qt::Uninitialized);
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0) {
+            zip_error_t error;
+            zip_error_init(&error);
+            zip_error_set(&error, zip_file_get_error(f)->zip_err, zip_file_get_error(f)->sys_err);
+            zip_fclose(f);
+            ZipFailed(archive, &error);
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n) {
+            zip_fclose(f);
+            throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1:\n%2").arg(Native(target), GreekErrorText(out.errorString())));
+        }
+    }
+    // Closing checks the entry's CRC.
+    if (zip_fclose(f) != 0)
+        ZipFailed(archive, z);
+}
+
+// Opens an archive for reading, its structure checked.
+zip_t* OpenArchive(const QString& archive)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!z) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        ZipFailed(archive, &error);
+    }
+    return z;
+}
+
+// Extracts the snapshot of an archive into a folder (reading every entry
+// back, so that a damaged one is found); returns its path.
+QString ExtractSnapshot(const QString& archive, const QString& folder, const QString& attachmentsTarget = {})
+{
+    zip_t* z = OpenArchive(archive);
+    QString snapshot;
+    try {
+        const zip_int64_t count = zip_get_num_entries(z, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const QString name = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+            if (name.endsWith(QLatin1Char('/')))
+                continue;
+            if (!SafeEntryName(name))
+                throw VareloError(QStringLiteral("Το αρχείο %1 δεν είναι αντίγραφο ασφαλείας της εφαρμογής "
+                                                 "(περιέχει το «%2»)")
+                                      .arg(Native(archive), name));
+            if (name == SnapshotEntry) {
+                snapshot = QDir(folder).filePath(SnapshotEntry);
+                ExtractEntry(z, archive, i, snapshot);
+            } else if (name.startsWith(AttachmentsFolder + QLatin1Char('/'))) {
+                const QString target = attachmentsTarget.isEmpty()
+                                           ? QDir(folder).filePath(QStringLiteral("check.tmp"))
+                                           : QDir(attachmentsTarget).filePath(name.mid(AttachmentsFolder.size() + 1));
+                QDir().mkpath(QFileInfo(target).absolutePath());
+                ExtractEntry(z, archive, i, target);
+                if (attachmentsTarget.isEmpty())
+                    QFile::remove(target);
+            }
+        }
+    } catch (...) {
+        zip_discard(z);
+        throw;
+    }
+    zip_discard(z);
+    if (snapshot.isEmpty())
+        throw VareloError(QStringLiteral("Το αρχείο %1 δεν περιέχει δεδομένα της εφαρμογής").arg(Native(archive)));
+    return snapshot;
+}
+
+// Opens a snapshot file and checks it: the engine's integrity check and a
+// schema this program can read; brings it up to the program's schema.
+void CheckSnapshot(TEnhDatabase& db, const QString& archive)
+{
+    const QString result = db.Scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    if (result != QLatin1String("ok"))
+        throw VareloError(QStringLiteral("Τα δεδομένα του αρχείου %1 είναι κατεστραμμένα:\n%2").arg(Native(archive), result));
+    const int version = StoredSchemaVersion(&db);
+    if (version == 0 || !db.TableExists(QStringLiteral("PRSTRN")))
+        throw VareloError(QStringLiteral("Το αρχείο %1 δεν περιέχει δεδομένα της εφαρμογής").arg(Native(archive)));
+    if (version > SchemaVersion())
+        throw VareloError(QStringLiteral("Το αντίγραφο %1 έχει γραφτεί από νεότερη έκδοση της εφαρμογής (έκδοση δομής %2)")
+                              .arg(Native(archive))
+                              .arg(version));
+}
+
+TConnectionInfo SqliteFile(const QString& file)
+{
+    TConnectionInfo info;
+    info.engine = TEngine::SQLite;
+    info.file = file;
+    return info;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- copies
+
+void CopyAllRows(TEnhDatabase* from, TEnhDatabase* to, const TBackupProgress& progress)
+{
+    const QList<TTableDef>& tables = TCatalogue::Instance().Tables();
+    TTransaction tx(to);
+    int done = 0;
+    for (const TTableDef& def : tables) {
+        if (progress)
+            progress(QStringLiteral("Πίνακας %1").arg(def.name), done, int(tables.size()));
+        ++done;
+        if (!from->TableExists(def.name))
+            continue;
+        QStringList columns, marks;
+        for (const TFieldDef& f : def.fields) {
+            columns << from->Ident(f.name);
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery read(from->Sql());
+        read.setForwardOnly(true);
+        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), from->Ident(def.name))))
+            throw VareloError(QStringLiteral("Δεν διαβάστηκε ο πίνακας %1: %2").arg(def.name, read.lastError().text()));
+        QStringList targetColumns;
+        for (const TFieldDef& f : def.fields)
+            targetColumns << to->Ident(f.name);
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(to->Ident(def.name), targetColumns.join(QLatin1Char(',')),
+                                        marks.join(QLatin1Char(',')));
+        while (read.next()) {
+            QVariantList values;
+            for (int i = 0; i < def.fields.size(); ++i)
+                values << Typed(read.value(i), def.fields[i].type);
+            to->Exec(insert, values);
+        }
+        // The engine's own numbering goes on after the copied numbers.
+        if (to->Engine() == TEngine::PostgreSQL)
+            for (const TFieldDef& f : def.fields)
+                if (f.type == TFieldType::AutoInc) {
+                    QString column = to->Ident(f.name);
+                    column.remove(QLatin1Char('"'));
+                    to->Exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, false) FROM %2")
+                                 .arg(to->Ident(f.name), to->Ident(def.name)),
+                             {to->Ident(def.name), column});
+                }
+    }
+    tx.Commit();
+}
+
+void WriteSnapshot(TEnhDatabase* db, const QString& file, const TBackupProgress& progress)
+{
+    if (QFileInfo::exists(file))
+        throw VareloError(QStringLiteral("Το αρχείο %1 υπάρχει ήδη").arg(Native(file)));
+    if (db->Engine() == TEngine::SQLite) {
+        if (progress)
+            progress(QStringLiteral("Αντίγραφο της βάσης δεδομένων"), 0, 1);
+        db->Exec(QStringLiteral("VACUUM INTO ?"), {file});
+        return;
+    }
+    TEnhDatabase target(QStringLiteral("snapshot"));
+    target.Open(SqliteFile(file));
+    UpgradeSchema(&target);
+    {
+        // One consistent view of every table.
+        TTransaction read(db);
+        db->Exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        CopyAllRows(db, &target, progress);
+    }
+    target.Close();
+}
+
+// ---------------------------------------------------------------- archives
+
+TZiper::TZiper(QString backupFolder, int keep, QString baseName)
+    : m_folder(std::move(backupFolder)), m_keep(keep), m_base(std::move(baseName))
+{
+}
+
+QString TZiper::ArchiveName(const QDateTime& when) const
+{
+    const QFileInfo base(m_base);
+    const QString suffix = base.suffix().isEmpty() ? QString() : QLatin1Char('.') + base.suffix();
+    return QStringLiteral("%1 %2%3.zip").arg(base.completeBaseName(), when.toString(QStringLiteral("dd-MM-yyyy HH-mm-ss")), suffix);
+}
+
+QStringList TZiper::Archives() const
+{
+    QDir dir(m_folder);
+    const QFileInfoList files =
+        dir.entryInfoList({QFileInfo(m_base).completeBaseName() + QStringLiteral("*.zip")}, QDir::Files, QDir::Time | QDir::Reversed);
+    QStringList paths;
+    for (const QFileInfo& f : files)
+        paths << f.absoluteFilePath();
+    return paths;
+}
+
+void TZiper::PruneArchives()
+{
+    QStringList archives = Archives();
+    while (archives.size() > m_keep) {
+        QFile::remove(archives.takeFirst());
+    }
+    // Archives left half-written by a stopped back-up, once they are old.
+    QDir dir(m_folder);
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.zip.part")}, QDir::Files))
+        if (f.lastModified().daysTo(QDateTime::currentDateTime()) >= 1)
+            QFile::remove(f.absoluteFilePath());
+}
+
+TZiper::TDue TZiper::BackupDue(int minDays, const QDate& today)
+{
+    if (!QDir(m_folder).exists())
+        return TDue::First;
+    PruneArchives();
+    const QStringList archives = Archives();
+    const QDate newest = archives.isEmpty() ? QDate() : QFileInfo(archives.last()).lastModified().date();
+    if (!newest.isValid())
+        return TDue::Ask;
+    return today > newest && newest.daysTo(today) >= minDays ? TDue::Ask : TDue::No;
+}
+
+QString TZiper::Question() const
+{
+    return QStringLiteral("     Αντίγραφο ασφαλείας αρχείων : %1\n\n"
+                          "Η εφαρμογή πρόκειται να δημιουργήσει αντίγραφο ασφαλείας των αρχείων της.\n\n"
+                          "Κατά την εκτέλεση της εργασίας δεν πρέπει να υπάρχουν \n"
+                          "άλλοι χρήστες συνδεδεμένοι στην εφαρμογή.")
+        .arg(m_base);
+}
+
+QString TZiper::RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBackupProgress& progress,
+                          const QDateTime& when)
+{
+    if (!QDir().mkpath(m_folder))
+        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε ο φάκελος %1").arg(Native(m_folder)));
+    const QString final = QDir(m_folder).filePath(ArchiveName(when));
+    const QString part = final + QStringLiteral(".part");
+    QFile::remove(part);
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε προσωρινός φάκελος για το αντίγραφο ασφαλείας"));
+    const QString snapshot = work.filePath(SnapshotEntry);
+    WriteSnapshot(db, snapshot, progress);
+
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!z) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        ZipFailed(part, &error);
+    }
+    auto add = [&](const QString& file, const QString& entry) {
+        zip_source_t* src = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
+        if (!src)
+            ZipFailed(part, z);
+        const zip_int64_t index = zip_file_add(z, entry.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(src);
+            ZipFailed(part, z);
+        }
+        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+        zip_file_set_mtime(z, zip_uint64_t(index), QFileInfo(file).lastModified().toSecsSinceEpoch(), 0);
+    };
+    try {
+        add(snapshot, SnapshotEntry);
+        const QDir attachments(QDir(dataFolder).filePath(AttachmentsFolder));
+        QDirIterator it(attachments.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            add(file, AttachmentsFolder + QLatin1Char('/') + attachments.relativeFilePath(file));
+        }
+        if (progress)
+            progress(QStringLiteral("Συμπίεση"), 0, 1);
+        if (zip_close(z) != 0)
+            ZipFailed(part, z);
+    } catch (...) {
+        zip_discard(z);
+        QFile::remove(part);
+        throw;
+    }
+    // Only an archive that reads back whole takes its name.
+    try {
+        VerifyArchive(part);
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    if (!QFile::rename(part, final)) {
+        QFile::remove(part);
+        throw VareloError(QStringLiteral("Δεν ονομάστηκε το αντίγραφο ασφαλείας %1").arg(Native(final)));
+    }
+    PruneArchives();
+    return final;
+}
+
+void VerifyArchive(const QString& archive)
+{
+    QTemporaryDir work;
+    const QString snapshot = ExtractSnapshot(archive, work.path());
+    TEnhDatabase db(QStringLiteral("verify"));
+    db.Open(SqliteFile(snapshot));
+    CheckSnapshot(db, archive);
+    db.Close();
+}
+
+void RestoreArchive(const QString& archive, const QString& dataFolder, const TConnectionInfo* server,
+                    const TBackupProgress& progress)
+{
+    if (DataFolder::HasDatabase(dataFolder))
+        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" περιέχει ήδη δεδομένα").arg(Native(dataFolder)));
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε προσωρινός φάκελος για την επαναφορά"));
+    if (progress)
+        progress(QStringLiteral("Ελεγχος του αντιγράφου"), 0, 1);
+    const QString attachmentsWork = work.filePath(AttachmentsFolder);
+    const QString snapshot = ExtractSnapshot(archive, work.path(), attachmentsWork);
+    {
+        TEnhDatabase db(QStringLiteral("restore"));
+        db.Open(SqliteFile(snapshot));
+        CheckSnapshot(db, archive);
+        // An archive of an older version comes up to this program's schema
+        // in its temporary copy, before anything is put in place.
+        UpgradeSchema(&db);
+        DataFolder::MakeFolder(dataFolder);
+        if (server) {
+            TConnectionInfo info = *server;
+            info.engine = TEngine::PostgreSQL;
+            DataFolder::EnsureServerDatabase(info);
+            TEnhDatabase target(QStringLiteral("restore-target"));
+            target.Open(info);
+            for (const TTableDef& def : TCatalogue::Instance().Tables())
+                if (target.TableExists(def.name) &&
+                    target.Exists(QStringLiteral("SELECT 1 FROM {%1}").arg(def.name)))
+                    throw VareloError(QStringLiteral("Η βάση δεδομένων \"%1\" του διακομιστή περιέχει ήδη δεδομένα")
+                                          .arg(info.database));
+            UpgradeSchema(&target);
+            CopyAllRows(&db, &target, progress);
+            target.Close();
+        }
+        db.Close();
+    }
+    QDir dir(dataFolder);
+    if (server) {
+        DataFolder::WriteConnectionFile(dataFolder, *server);
+    } else {
+        // The file takes its name only once it is whole.
+        const QString target = dir.filePath(DataFolder::DatabaseFileName());
+        const QString part = target + QStringLiteral(".part");
+        QFile::remove(part);
+        if (!QFile::copy(snapshot, part) || !QFile::rename(part, target)) {
+            QFile::remove(part);
+            throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1").arg(Native(target)));
+        }
+    }
+    // The attached files.
+    const QDir from(attachmentsWork);
+    QDirIterator it(from.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = dir.filePath(AttachmentsFolder + QLatin1Char('/') + from.relativeFilePath(file));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(file, target))
+            throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1").arg(Native(target)));
+    }
+}
+
+} // namespace varelo

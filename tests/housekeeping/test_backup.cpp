@@ -1,0 +1,174 @@
+// Daily back-ups and their restore: when one is due, the ten newest kept,
+// the archive of a snapshot and the attached files, restored with the same
+// rows in every table (into SQLite, and from SQLite into PostgreSQL when a
+// server is at hand), a damaged archive refused with nothing put in place.
+#include "core/datafolder.h"
+#include "data/enhdatabase.h"
+#include "data/schema.h"
+#include "data/tabledef.h"
+#include "housekeeping/ziper.h"
+#include "support/errorof.h"
+#include "support/moneyfixture.h"
+#include "support/testdatabase.h"
+
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using namespace varelo;
+
+namespace {
+
+void Touch(const QString& path, const QDateTime& when)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// Rows of every table, as "table: count" lines, and the documents in full.
+QStringList Contents(TEnhDatabase* db)
+{
+    QStringList lines;
+    for (const TTableDef& def : TCatalogue::Instance().Tables())
+        lines << QStringLiteral("%1: %2").arg(def.name).arg(
+                     db->Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db->Ident(def.name))).toInt());
+    QSqlQuery q = db->Exec(db->Expand(QStringLiteral(
+        "SELECT {Trn_Id}, {Prs_CD}, {Trn_Dt}, {AMNT}, {IsEuroPrs}, {Comment} FROM {PRSTRN} ORDER BY {Trn_Id}")));
+    while (q.next())
+        lines << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(q.value(0).toInt())
+                     .arg(q.value(1).toString(), q.value(2).toDate().toString(Qt::ISODate))
+                     .arg(q.value(3).toDouble())
+                     .arg(q.value(4).toString(), q.value(5).toString());
+    return lines;
+}
+
+void AddData(TEnhDatabase* db)
+{
+    AddMoneyReferenceData(db);
+    const QString doc = QStringLiteral("INSERT INTO PRSTRN (COMPANY_CD, Trn_Id, FrmId, Prs_CD, TRN_CD, Trn_Dt, AMNT, "
+                                       "IsEuroPrs, Comment, Vat_perc, Prj_cd, CstCntr_Cd) "
+                                       "VALUES (1, ?, 1, 'Π01', 'ΤΑΓ', ?, ?, 'Euro', ?, '1', 'Ε01', '******')");
+    db->Exec(doc, {1, QDate(2026, 2, 1), 100.5, QStringLiteral("Σχόλιο\nδύο γραμμές")});
+    db->Exec(doc, {2, QDate(2025, 12, 31), 0.1, QVariant()});
+    db->Exec(QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Dt, Trn_Cd, Amnt) VALUES (1, '2026-01-02', 'ΤΑΓ', 5)"));
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void whenDueAndWhatIsKept()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Backup"));
+        TZiper z(folder);
+        const QDate today(2026, 12, 14);
+        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::First);
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::Ask); // a folder without archives
+        const QString last = QDir(folder).filePath(z.ArchiveName(QDateTime(QDate(2026, 12, 13), QTime(23, 59))));
+        QCOMPARE(QFileInfo(last).fileName(), QStringLiteral("Varelo 13-12-2026 23-59-00.zip"));
+        Touch(last, QDateTime(QDate(2026, 12, 13), QTime(23, 59)));
+        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::Ask);
+        QCOMPARE(z.BackupDue(1, QDate(2026, 12, 13)), TZiper::TDue::No);
+        // A half-written archive does not count.
+        Touch(QDir(folder).filePath(QStringLiteral("Varelo 14-12-2026 08-00-00.zip.part")), QDateTime(today, QTime(8, 0)));
+        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::Ask);
+
+        // Eleven archives: the ten newest stay.
+        for (int i = 0; i < 10; ++i) {
+            const QDateTime when(QDate(2026, 11, 1 + i), QTime(9, 0));
+            Touch(QDir(folder).filePath(z.ArchiveName(when)), when);
+        }
+        QCOMPARE(z.Archives().size(), 11);
+        z.PruneArchives();
+        QCOMPARE(z.Archives().size(), 10);
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Varelo 01-11-2026 09-00-00.zip"))));
+        QCOMPARE(z.Archives().last(), last);
+    }
+
+    void backUpAndRestore()
+    {
+        TTestDatabase t;
+        AddData(t.db());
+        QDir(t.folder()).mkpath(QStringLiteral("Attachments/CHKS"));
+        QFile attached(QDir(t.folder()).filePath(QStringLiteral("Attachments/CHKS/επιταγή 1.txt")));
+        QVERIFY(attached.open(QIODevice::WriteOnly));
+        attached.write("scan");
+        attached.close();
+        const QStringList before = Contents(t.db());
+
+        TZiper z(QDir(t.folder()).filePath(QStringLiteral("Backup")));
+        const QString archive = z.RunBackup(t.db(), t.folder(), {}, QDateTime(QDate(2026, 12, 14), QTime(9, 15, 2)));
+        QCOMPARE(QFileInfo(archive).fileName(), QStringLiteral("Varelo 14-12-2026 09-15-02.zip"));
+        QCOMPARE(z.Archives(), QStringList{archive});
+        VerifyArchive(archive);
+
+        // Into a new SQLite folder.
+        QTemporaryDir target;
+        const QString folder = target.filePath(QStringLiteral("Επαναφορά"));
+        RestoreArchive(archive, folder);
+        {
+            TEnhDatabase restored(QStringLiteral("restored"));
+            restored.Open(DataFolder::ConnectionFor(folder)); // as restored, nothing added
+            QCOMPARE(Contents(&restored), before);
+        }
+        QFile back(QDir(folder).filePath(QStringLiteral("Attachments/CHKS/επιταγή 1.txt")));
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("scan"));
+        // Not over data already there.
+        QVERIFY(ErrorOf([&] { RestoreArchive(archive, folder); }).contains(QStringLiteral("περιέχει ήδη δεδομένα")));
+
+        // Into a server database too.
+        if (TTestDatabase::serverConfigured()) {
+            const QString name = QStringLiteral("varelo_r_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+            TConnectionInfo server = TTestDatabase::serverInfo(name);
+            QTemporaryDir pgFolder;
+            RestoreArchive(archive, pgFolder.path(), &server);
+            {
+                TEnhDatabase restored(QStringLiteral("restored-pg"));
+                restored.Open(DataFolder::ConnectionFor(pgFolder.path()));
+                QCOMPARE(Contents(&restored), before);
+                // The engine's own numbering goes on after the copied rows.
+                restored.Exec(QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Dt, Trn_Cd, Amnt) "
+                                             "VALUES (1, '2026-01-03', 'ΤΑΓ', 6)"));
+            }
+            TEnhDatabase admin(QStringLiteral("admin"));
+            admin.Open(TTestDatabase::serverInfo(QStringLiteral("postgres")));
+            admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        }
+    }
+
+    void damagedArchiveRefused()
+    {
+        TTestDatabase t;
+        AddData(t.db());
+        TZiper z(QDir(t.folder()).filePath(QStringLiteral("Backup")));
+        const QString archive = z.RunBackup(t.db(), t.folder());
+        QFile f(archive);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        QTemporaryDir dir;
+        const QString broken = dir.filePath(QStringLiteral("σπασμένο.zip"));
+        QFile b(broken);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write(bytes.left(bytes.size() / 2));
+        b.close();
+        const QString folder = dir.filePath(QStringLiteral("νέος"));
+        const QString error = ErrorOf([&] { RestoreArchive(broken, folder); });
+        QVERIFY2(error.contains(QStringLiteral("σπασμένο.zip")), qPrintable(error));
+        QVERIFY(!DataFolder::HasDatabase(folder));
+        QVERIFY(!ErrorOf([&] { VerifyArchive(broken); }).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "test_backup.moc"
