@@ -16,6 +16,7 @@
 #include "money/moneyrules.h"
 #include "masters/ui/masterscommands.h"
 #include "materials/ui/materialscommands.h"
+#include "housekeeping/ziper.h"
 #include "money/ui/moneycommands.h"
 #include "reports/ui/reportcommands.h"
 #include "core/ui/frmlogin.h"
@@ -28,9 +29,11 @@
 #include "data/vareloerror.h"
 #include "ui/applook.h"
 #include "ui/dialogs.h"
+#include "ui/waitcursor.h"
 #include "ui/errorhandler.h"
 
 #include <QDir>
+#include <QProgressDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +148,47 @@ QString ProgramSettingsFile()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("Varelo.ini"));
 }
 
+std::function<bool(TEnhDatabase*, const QString&, QWidget*)>& BackupRunner()
+{
+    static std::function<bool(TEnhDatabase*, const QString&, QWidget*)> runner = OfferDailyBackup;
+    return runner;
+}
+
+void SetBackupRunner(std::function<bool(TEnhDatabase*, const QString&, QWidget*)> runner)
+{
+    BackupRunner() = runner ? std::move(runner) : std::function<bool(TEnhDatabase*, const QString&, QWidget*)>(OfferDailyBackup);
+}
+
+bool OfferDailyBackup(TEnhDatabase* db, const QString& folder, QWidget* parent)
+{
+    TZiper ziper(QDir(folder).filePath(QStringLiteral("Backup")));
+    const TZiper::TDue due = ziper.BackupDue(1);
+    if (due == TZiper::TDue::No)
+        return true;
+    if (due == TZiper::TDue::Ask && !AskOkCancel(parent, ziper.Question()))
+        return true;
+    QProgressDialog progress(QStringLiteral("Αντίγραφο ασφαλείας αρχείων..."), QString(), 0, 1, parent);
+    progress.setWindowTitle(QStringLiteral("Αντίγραφο ασφαλείας"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setCancelButton(nullptr);
+    progress.show();
+    TWaitCursor wait;
+    try {
+        ziper.RunBackup(db, folder, [&progress](const QString& step, int done, int total) {
+            progress.setLabelText(QStringLiteral("Αντίγραφο ασφαλείας αρχείων...\n") + step);
+            progress.setMaximum(std::max(total, 1));
+            progress.setValue(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const VareloError& e) {
+        progress.close();
+        ShowError(parent, e.message() + QStringLiteral("\n\nΗ εφαρμογή θα τερματιστεί."));
+        return false;
+    }
+    return true;
+}
+
 void SetMaintenanceRunner(std::function<void()> runner) { MaintenanceRunner() = std::move(runner); }
 
 void SetLoginRunner(std::function<bool(TEnhDatabase*)> runner)
@@ -214,6 +258,9 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     RegisterReportCommands();
     auto main = std::make_unique<TFrmMain>();
     main->SetUpWorkingState();
+    // Once a day the data are copied before the work starts.
+    if (!BackupRunner()(dm.dbMain(), folder, main.get()))
+        return nullptr;
     const QPointer<TFrmMain> window(main.get());
     CompanyPanelHook() = [window](const QString& text) {
         if (window)

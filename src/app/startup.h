@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +33,7 @@ QString ProgramSettingsFile();
 void SetMaintenanceRunner(std::function<void()> runner);
 
 class TDmMain;
+
 class TEnhDatabase;
 class TGlobalData;
 class TFrmMain;
@@ -43,6 +46,15 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
 // The login of a run (first supervisor, then the login dialog); replaceable
 // for tests. An empty function puts the dialogs back.
 void SetLoginRunner(std::function<bool(TEnhDatabase*)> runner);
+
+// The daily back-up offered once the main window exists (parent): false
+// ends the run. Replaceable for tests; an empty function puts the program's
+// own back (OfferDailyBackup).
+void SetBackupRunner(std::function<bool(TEnhDatabase* db, const QString& folder, QWidget* parent)> runner);
+// Runs a back-up when one is due: the first without asking, later ones at
+// the first start of a day after the newest archive's, when the user agrees.
+// A failed back-up is shown and ends the run (false).
+bool OfferDailyBackup(TEnhDatabase* db, const QString& folder, QWidget* parent);
 
 // Lets every subsystem register what it adds to the layers below it (in-use
 // checks, company-purge steps); done once before any data is changed, by the

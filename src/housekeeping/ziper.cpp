@@ -307,9 +307,11 @@ TZiper::TDue TZiper::BackupDue(int minDays, const QDate& today)
         return TDue::First;
     PruneArchives();
     const QStringList archives = Archives();
-    const QDate newest = archives.isEmpty() ? QDate() : QFileInfo(archives.last()).lastModified().date();
-    if (!newest.isValid())
-        return TDue::Ask;
+    // No archive yet (a new data folder has its empty "Backup"): the first
+    // back-up of the installation, as with no folder at all.
+    if (archives.isEmpty())
+        return TDue::First;
+    const QDate newest = QFileInfo(archives.last()).lastModified().date();
     return today > newest && newest.daysTo(today) >= minDays ? TDue::Ask : TDue::No;
 }
 

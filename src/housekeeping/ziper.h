@@ -38,8 +38,8 @@ public:
     // The finished archives, oldest first.
     QStringList Archives() const;
 
-    // Whether a back-up is due on `today`: always when the folder is missing
-    // (the first back-up, without asking); otherwise, after pruning, when
+    // Whether a back-up is due on `today`: always when there is no archive
+    // yet (the first back-up, without asking); otherwise, after pruning, when
     // today is at least `minDays` after the newest archive's day (asking).
     enum class TDue { No, First, Ask };
     TDue BackupDue(int minDays, const QDate& today = QDate::currentDate());

@@ -128,6 +128,8 @@ private Q_SLOTS:
         QCOMPARE(global.DataFolder(), line.dataFolder);
         QVERIFY(dm.dbMain()->Connected());
         QVERIFY(!dm.dbStavix()->Connected());
+        // The first start's back-up, taken without a question.
+        QCOMPARE(QDir(line.dataFolder + QStringLiteral("/Backup")).entryList({QStringLiteral("*.zip")}).size(), 1);
         // The folder is remembered for the next start.
         QSettings settings(ProgramSettingsFile(), QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("DataFolder")).toString(), line.dataFolder);

@@ -11,6 +11,8 @@
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"
 
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -72,7 +74,7 @@ private Q_SLOTS:
         const QDate today(2026, 12, 14);
         QCOMPARE(z.BackupDue(1, today), TZiper::TDue::First);
         QVERIFY(QDir().mkpath(folder));
-        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::Ask); // a folder without archives
+        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::First); // a new folder's empty "Backup"
         const QString last = QDir(folder).filePath(z.ArchiveName(QDateTime(QDate(2026, 12, 13), QTime(23, 59))));
         QCOMPARE(QFileInfo(last).fileName(), QStringLiteral("Varelo 13-12-2026 23-59-00.zip"));
         Touch(last, QDateTime(QDate(2026, 12, 13), QTime(23, 59)));
@@ -81,6 +83,7 @@ private Q_SLOTS:
         // A half-written archive does not count.
         Touch(QDir(folder).filePath(QStringLiteral("Varelo 14-12-2026 08-00-00.zip.part")), QDateTime(today, QTime(8, 0)));
         QCOMPARE(z.BackupDue(1, today), TZiper::TDue::Ask);
+        QCOMPARE(z.Archives(), QStringList{last});
 
         // Eleven archives: the ten newest stay.
         for (int i = 0; i < 10; ++i) {
@@ -144,6 +147,41 @@ private Q_SLOTS:
             admin.Open(TTestDatabase::serverInfo(QStringLiteral("postgres")));
             admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
         }
+    }
+
+    void backupsStoppedAtAnyMoment()
+    {
+        // A folder with enough rows that a back-up takes a while.
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        DataFolder::Create(folder);
+        {
+            TEnhDatabase db(QStringLiteral("fill"));
+            db.Open(DataFolder::ConnectionFor(folder));
+            TTransaction tx(&db);
+            for (int i = 1; i <= 20000; ++i)
+                db.Exec(QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Dt, Trn_Cd, Amnt, Notes) "
+                                       "VALUES (1, '2026-01-02', 'ΤΑΓ', ?, ?)"),
+                        {i, QStringLiteral("Σημείωση %1 ").arg(i).repeated(4)});
+            tx.Commit();
+        }
+        const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/helper_backup");
+        for (int round = 0; round < 12; ++round) {
+            QProcess p;
+            p.start(helper, {folder});
+            QVERIFY(p.waitForStarted());
+            QTest::qWait(40 + QRandomGenerator::global()->bounded(400));
+            p.kill();
+            p.waitForFinished();
+        }
+        // Every archive that counts reads back whole; the data are intact.
+        TZiper z(QDir(folder).filePath(QStringLiteral("Backup")), 1000);
+        for (const QString& archive : z.Archives())
+            VerifyArchive(archive);
+        TEnhDatabase db(QStringLiteral("after"));
+        db.Open(DataFolder::ConnectionFor(folder));
+        QCOMPARE(db.Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(db.Scalar(QStringLiteral("SELECT count(*) FROM CASHTRN")).toInt(), 20000);
     }
 
     void damagedArchiveRefused()
