@@ -36,6 +36,8 @@
 #include "materials/prnmaterials.h"
 #include "materials/prnminconstrcost.h"
 #include "materials/prnsuppliermaterials.h"
+#include "housekeeping/filecheck.h"
+#include "housekeeping/maintenance.h"
 #include "housekeeping/ziper.h"
 #include "reports/engine/reportexport.h"
 #include "reports/prnr1.h"
@@ -80,6 +82,13 @@ const char* Usage =
     "      Κινήσεις παραστατικών ανά πρόσωπο σε PDF, Excel (.xlsx) ή στα δικά της αρχεία CSV (.csv· με\n"
     "      --materials και το αρχείο _ΥΛΙΚΩΝ.csv των υλικών). Χωρίς ημερομηνίες: από 1η Ιανουαρίου έως\n"
     "      σήμερα. --company: μόνο μία εταιρεία. --person-from μόνο: ένα πρόσωπο.\n"
+    "  varelo-admin check ΦΑΚΕΛΟΣ\n"
+    "      Ο έλεγχος αρχείων της εισόδου: φέρνει τα δεδομένα στη δομή αυτής της έκδοσης (με δικαιώματα\n"
+    "      supervisor) και προσθέτει τις σταθερές εγγραφές που λείπουν. Σε ενημερωμένα δεδομένα δεν αλλάζει τίποτα.\n"
+    "  varelo-admin maintain ΦΑΚΕΛΟΣ --reindex [--drop] | --pack | --renumber\n"
+    "      Συντήρηση αρχείων: αναδημιουργία των δεικτών όλων των πινάκων (με --drop: διαγραφή και νέα\n"
+    "      δημιουργία τους), συμπίεση των δεδομένων, ή αρίθμηση εγγραφών από τους αριθμούς που υπάρχουν\n"
+    "      (ένας μετρητής δεν πάει ποτέ πίσω).\n"
     "  varelo-admin backup ΦΑΚΕΛΟΣ\n"
     "      Γράφει αντίγραφο ασφαλείας στον φάκελο Backup του φακέλου δεδομένων (\"Varelo ηη-μμ-εεεε ωω-λλ-δδ.zip\"):\n"
     "      ένα συνεπές στιγμιότυπο όλης της βάσης και τα συνημμένα αρχεία· κρατά τα δέκα νεότερα.\n"
@@ -427,6 +436,59 @@ int Print(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// The login's file check, as a supervisor.
+int Check(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 2) {
+        err << Usage;
+        return 2;
+    }
+    const QString folder = QDir(args[1]).absolutePath();
+    TEnhDatabase db(QStringLiteral("check"));
+    DataFolder::Open(&db, folder, {}, false);
+    const TFileCheckPlan plan = PlanFileCheck(&db);
+    if (plan.NeedsConversion())
+        out << QStringLiteral("Μετατροπή αρχείων: έκδοση δομής %1 → %2, πίνακες που λείπουν: %3\n")
+                   .arg(plan.storedVersion)
+                   .arg(plan.programVersion)
+                   .arg(plan.missingTables.isEmpty() ? QStringLiteral("κανένας") : plan.missingTables.join(QStringLiteral(", ")));
+    RunFileCheck(&db, true, [](bool) { return true; });
+    out << QStringLiteral("Ο έλεγχος αρχείων ολοκληρώθηκε\n");
+    return 0;
+}
+
+// File maintenance from a script.
+int Maintain(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() < 3) {
+        err << Usage;
+        return 2;
+    }
+    const QString folder = QDir(args[1]).absolutePath();
+    const QStringList options = args.mid(2);
+    TEnhDatabase db(QStringLiteral("maintain"));
+    DataFolder::Open(&db, folder, {}, false);
+    auto step = [&out](const QString& text) {
+        if (!text.isEmpty())
+            out << text << '\n';
+    };
+    if (options.contains(QLatin1String("--reindex"))) {
+        QStringList tables;
+        for (const TTableDef& def : TCatalogue::Instance().Tables())
+            tables << def.name;
+        RebuildTableIndexes(&db, tables, options.contains(QLatin1String("--drop")), step);
+    } else if (options == QStringList{QStringLiteral("--pack")}) {
+        PackData(&db, step);
+    } else if (options == QStringList{QStringLiteral("--renumber")}) {
+        out << QStringLiteral("Ενημερώθηκαν %1 μετρητές\n").arg(RebuildNumbering(&db, step));
+    } else {
+        err << Usage;
+        return 2;
+    }
+    out << QStringLiteral("Η εργασία ολοκληρώθηκε\n");
+    return 0;
+}
+
 // A back-up of a data folder into its folder "Backup".
 int Backup(const QStringList& args, QTextStream& out, QTextStream& err)
 {
@@ -554,6 +616,10 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             return Print(args, out, err);
         if (command == QLatin1String("import"))
             return Import(args, out, err);
+        if (command == QLatin1String("check"))
+            return Check(args, out, err);
+        if (command == QLatin1String("maintain"))
+            return Maintain(args, out, err);
         if (command == QLatin1String("backup"))
             return Backup(args, out, err);
         if (command == QLatin1String("restore"))

@@ -16,6 +16,8 @@
 #include "money/moneyrules.h"
 #include "masters/ui/masterscommands.h"
 #include "materials/ui/materialscommands.h"
+#include "frmconversion.h"
+#include "housekeeping/filecheck.h"
 #include "housekeeping/ziper.h"
 #include "money/ui/moneycommands.h"
 #include "reports/ui/reportcommands.h"
@@ -30,6 +32,7 @@
 #include "ui/applook.h"
 #include "ui/dialogs.h"
 #include "ui/waitcursor.h"
+#include "ui/waitnotice.h"
 #include "ui/errorhandler.h"
 
 #include <QDir>
@@ -72,7 +75,7 @@ void UsePrivateEngineFolder()
 void OpenDatabase(TDmMain& dm, const QString& folder)
 {
     try {
-        DataFolder::Open(dm.dbMain(), folder);
+        DataFolder::Open(dm.dbMain(), folder, {}, false);
     } catch (const VareloError& e) {
         // A server that wants a password not found in the usual places: ask once.
         if (DataFolder::ConnectionFor(folder).engine != TEngine::PostgreSQL ||
@@ -84,7 +87,7 @@ void OpenDatabase(TDmMain& dm, const QString& folder)
                                                        QLineEdit::Password, {}, &ok);
         if (!ok)
             Abort();
-        DataFolder::Open(dm.dbMain(), folder, password);
+        DataFolder::Open(dm.dbMain(), folder, password, false);
     }
 }
 
@@ -146,6 +149,17 @@ QString ChooseDataFolder(const TCommandLine& line, const QSettings& settings)
 QString ProgramSettingsFile()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("Varelo.ini"));
+}
+
+std::function<bool(bool)>& ConversionAsker()
+{
+    static std::function<bool(bool)> asker = [](bool supervisor) { return AskConversion(supervisor); };
+    return asker;
+}
+
+void SetConversionAsker(std::function<bool(bool)> asker)
+{
+    ConversionAsker() = asker ? std::move(asker) : std::function<bool(bool)>([](bool s) { return AskConversion(s); });
 }
 
 std::function<bool(TEnhDatabase*, const QString&, QWidget*)>& BackupRunner()
@@ -244,6 +258,24 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     // A cancelled login ends the run before the main window exists.
     if (!LoginRunner()(dm.dbMain()))
         return nullptr;
+
+    // The data are brought up to this version, with the supervisor's consent.
+    {
+        TWaitNotice notice;
+        notice.ShowNotice(QStringLiteral("Ελεγχος αρχείων"));
+        const bool usable = RunFileCheck(
+            dm.dbMain(), global.Supervisor,
+            [&notice](bool supervisor) {
+                notice.hide();
+                return ConversionAsker()(supervisor);
+            },
+            [&notice](const QString& step) {
+                notice.ShowNotice(step);
+            });
+        notice.CloseNotice();
+        if (!usable)
+            return nullptr;
+    }
 
     // Every company has its parameter rows from the start.
     EnsureParametersForAllCompanies(dm.dbMain());

@@ -47,6 +47,10 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
 // for tests. An empty function puts the dialogs back.
 void SetLoginRunner(std::function<bool(TEnhDatabase*)> runner);
 
+// The question before a conversion of the data (supervisor flag → go on);
+// replaceable for tests. An empty function puts the dialog back.
+void SetConversionAsker(std::function<bool(bool supervisor)> asker);
+
 // The daily back-up offered once the main window exists (parent): false
 // ends the run. Replaceable for tests; an empty function puts the program's
 // own back (OfferDailyBackup).

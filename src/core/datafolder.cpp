@@ -171,7 +171,7 @@ void Create(const QString& folder, const TConnectionInfo* server)
         WriteConnectionFile(folder, info);
 }
 
-void Open(TEnhDatabase* db, const QString& folder, const QString& password)
+void Open(TEnhDatabase* db, const QString& folder, const QString& password, bool upgrade)
 {
     TConnectionInfo info = ConnectionFor(folder);
     info.password = password;
@@ -180,6 +180,10 @@ void Open(TEnhDatabase* db, const QString& folder, const QString& password)
     QDir dir(folder);
     for (const QString& sub : SubFolders)
         dir.mkpath(sub);
+    if (!upgrade) {
+        CheckSchemaNotNewer(db);
+        return;
+    }
     UpgradeSchema(db);
     // Reference data a later version added, or rows lost, come back here.
     EnsureReferenceData(db);

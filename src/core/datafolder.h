@@ -30,8 +30,10 @@ void Create(const QString& folder, const TConnectionInfo* server = nullptr);
 void MakeFolder(const QString& folder);
 void EnsureServerDatabase(const TConnectionInfo& server);
 void WriteConnectionFile(const QString& folder, const TConnectionInfo& server);
-// Opens the folder's database on `db` and brings its schema up to date.
-void Open(TEnhDatabase* db, const QString& folder, const QString& password = {});
+// Opens the folder's database on `db` and brings its schema up to date;
+// without upgrade, leaves that to the file check at login (refusing only a
+// database of a newer program).
+void Open(TEnhDatabase* db, const QString& folder, const QString& password = {}, bool upgrade = true);
 
 } // namespace DataFolder
 

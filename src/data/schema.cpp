@@ -83,7 +83,7 @@ void CreateTable(TEnhDatabase* db, const TTableDef& def)
     tx.Commit();
 }
 
-void CreateIndexes(TEnhDatabase* db, const TTableDef& def)
+void CreateIndexes(TEnhDatabase* db, const TTableDef& def, bool ifMissing)
 {
     for (const TIndexDef& idx : def.indexes) {
         QStringList parts;
@@ -100,10 +100,10 @@ void CreateIndexes(TEnhDatabase* db, const TTableDef& def)
                 part += idx.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
             parts << part;
         }
-        db->Exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        db->Exec(QStringLiteral("CREATE %1INDEX %5%2 ON %3 (%4)")
                      .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
                           db->Ident(PhysicalIndexName(def, idx.name)), db->Ident(def.name),
-                          parts.join(QStringLiteral(", "))));
+                          parts.join(QStringLiteral(", ")), ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString()));
     }
 }
 
@@ -121,14 +121,20 @@ void RebuildIndexes(TEnhDatabase* db, const TTableDef& def)
     tx.Commit();
 }
 
-void UpgradeSchema(TEnhDatabase* db)
+void CheckSchemaNotNewer(TEnhDatabase* db)
 {
-    PrepareEngine(db);
-    int stored = StoredSchemaVersion(db);
+    const int stored = StoredSchemaVersion(db);
     if (stored > SchemaVersion())
         throw VareloError(QStringLiteral("Τα δεδομένα έχουν γραφτεί από νεότερη έκδοση της εφαρμογής (έκδοση δομής %1).\n"
                                          "Χρησιμοποιήστε τη νεότερη έκδοση.")
                               .arg(stored));
+}
+
+void UpgradeSchema(TEnhDatabase* db)
+{
+    PrepareEngine(db);
+    CheckSchemaNotNewer(db);
+    int stored = StoredSchemaVersion(db);
     if (!db->TableExists(VersionTable)) {
         TTransaction tx(db);
         db->Exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL PRIMARY KEY, %3 %4)")

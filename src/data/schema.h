@@ -13,12 +13,16 @@ int SchemaVersion();
 // The version recorded in a database (0 for a database without one).
 int StoredSchemaVersion(TEnhDatabase* db);
 
+// Refuses a database written by a newer version of the program.
+void CheckSchemaNotNewer(TEnhDatabase* db);
+
 // Creates what the engine needs before any table (the folding collation on
 // PostgreSQL).
 void PrepareEngine(TEnhDatabase* db);
 // Creates a table of the catalogue with its primary key and indexes.
 void CreateTable(TEnhDatabase* db, const TTableDef& def);
-void CreateIndexes(TEnhDatabase* db, const TTableDef& def);
+// With ifMissing, an index that exists already is left as it is.
+void CreateIndexes(TEnhDatabase* db, const TTableDef& def, bool ifMissing = false);
 void DropIndexes(TEnhDatabase* db, const TTableDef& def);
 // Drops and creates the secondary indexes of a table again from the catalogue.
 void RebuildIndexes(TEnhDatabase* db, const TTableDef& def);

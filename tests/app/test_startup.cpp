@@ -185,6 +185,47 @@ private Q_SLOTS:
         QVERIFY(!main);
     }
 
+    // Data that need a conversion stop an ordinary user's run untouched.
+    void conversionRefusedToAnOrdinaryUser()
+    {
+        QTemporaryDir tmp;
+        TCommandLine line;
+        line.dataFolder = tmp.filePath(QStringLiteral("Παλιά"));
+        DataFolder::Create(line.dataFolder);
+        {
+            TEnhDatabase old(QStringLiteral("old"));
+            old.Open(DataFolder::ConnectionFor(line.dataFolder));
+            old.Exec(QStringLiteral("DROP TABLE FATTACHMENT"));
+        }
+        TDmMain dm;
+        SetDmMain(&dm);
+        TGlobalData global;
+        SetGlobal(&global);
+        SetLoginRunner([](TEnhDatabase* db) {
+            TUsers users(db);
+            users.CreateFirstSupervisor(QStringLiteral("boss"), {}, QStringLiteral("pw"));
+            QSqlQuery q = db->Exec(QStringLiteral("INSERT INTO FUSERS (UsrLogName, UsrPassword, UsrSupervisor) "
+                                                  "VALUES ('clerk', ?, ?) RETURNING UsrId"),
+                                   {ProtectPassword(QStringLiteral("x")), false});
+            q.next();
+            TUsers::LogIn(users.CheckLogin(QStringLiteral("clerk"), QStringLiteral("x")), 32767, QStringLiteral("Αρχική Εταιρία"));
+            return true;
+        });
+        QList<bool> asked;
+        SetConversionAsker([&asked](bool supervisor) {
+            asked << supervisor;
+            return false;
+        });
+        auto main = StartUp(line, dm, global);
+        SetLoginRunner({});
+        SetConversionAsker({});
+        QVERIFY(!main);
+        QCOMPARE(asked, QList<bool>{false});
+        QVERIFY(!dm.dbMain()->TableExists(QStringLiteral("FATTACHMENT")));
+        SetGlobal(nullptr);
+        SetDmMain(nullptr);
+    }
+
     // A remembered folder that has gone is reported, not made again empty.
     void rememberedFolderGone()
     {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace varelo {
+
+class TEnhDatabase;
+
+// What the file check at login finds to do on a database: tables the
+// catalogue has and the database lacks, and migrations not yet run. Fixed
+// reference rows are added without asking and do not count here.
+struct TFileCheckPlan {
+    QStringList missingTables;
+    int storedVersion = 0;
+    int programVersion = 0;
+    bool NeedsConversion() const { return !missingTables.isEmpty() || storedVersion < programVersion; }
+};
+TFileCheckPlan PlanFileCheck(TEnhDatabase* db);
+
+// The conversion dialog's text for a supervisor (who may go on) or an
+// ordinary user (who may not).
+QString ConversionText(bool supervisor);
+
+// The file check at login. When the structure must change, `askConversion`
+// is asked first (with the supervisor flag; an ordinary user cannot agree)
+// and a "no" leaves everything as it was and returns false. Then the schema
+// is brought up to date (each migration in its own transaction) and the
+// fixed rows are added when missing: the subsystems, the value lists, the
+// payroll movement types "ΜΕ" and "ΜΜ" with their parameters (-3, "1") and
+// (-4, "1"). On data that is up to date it changes nothing and asks nothing.
+bool RunFileCheck(TEnhDatabase* db, bool supervisor, const std::function<bool(bool supervisor)>& askConversion,
+                  const std::function<void(const QString& step)>& notice = {});
+
+// The payroll movement types and their parameters, when missing.
+void EnsurePayrollTypes(TEnhDatabase* db);
+
+} // namespace varelo

@@ -1,0 +1,127 @@
+// The file check at login and file maintenance: nothing asked or changed on
+// data that is up to date; a conversion only with a supervisor's consent;
+// indexes made again through SQL; the numbering never moved back.
+#include "data/enhdatabase.h"
+#include "data/schema.h"
+#include "data/tabledef.h"
+#include "housekeeping/filecheck.h"
+#include "housekeeping/maintenance.h"
+#include "support/errorof.h"
+#include "support/moneyfixture.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using namespace varelo;
+
+namespace {
+
+bool IndexExists(TEnhDatabase* db, const QString& physical)
+{
+    if (db->Engine() == TEngine::SQLite)
+        return db->Exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {physical});
+    return db->Exists(QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = ?"), {physical.toLower()});
+}
+
+int Counter(TEnhDatabase* db, const char* table)
+{
+    return db->Scalar(QStringLiteral("SELECT AUTOINC FROM FAUTOINC WHERE TABLENAME = ?"), {QString::fromUtf8(table)}).toInt();
+}
+
+} // namespace
+
+class TestFileCheck : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void upToDateDataAreLeftAlone()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        QVERIFY(RunFileCheck(db, true, [](bool) { return true; })); // the fixed rows come in once
+        QVERIFY(db->Exists(QStringLiteral("SELECT 1 FROM ACCTRNTB WHERE CD = 'ΜΕ' AND SubSys = '2'")));
+        QVERIFY(db->Exists(QStringLiteral("SELECT 1 FROM PRMS WHERE COMPANY_CD = -4 AND CD = '1' AND PrmVal = 'ΜΜ'")));
+        QVERIFY(db->Exists(QStringLiteral("SELECT 1 FROM SYSTEMS WHERE CD = '5'")));
+
+        QStringList writes;
+        db->SetTrace([&writes](const QString& sql, const QVariantList&) {
+            const QString verb = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+            if (verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE") || verb == QLatin1String("CREATE") ||
+                verb == QLatin1String("ALTER") || verb == QLatin1String("DELETE") || verb == QLatin1String("DROP"))
+                writes << sql;
+        });
+        bool asked = false;
+        QVERIFY(RunFileCheck(db, false, [&asked](bool) { return asked = true; }));
+        db->SetTrace({});
+        QVERIFY(!asked);
+        QCOMPARE(writes, QStringList());
+    }
+
+    void conversionNeedsASupervisor()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        db->Exec(QStringLiteral("DROP TABLE FATTACHMENT"));
+        QCOMPARE(PlanFileCheck(db).missingTables, QStringList{QStringLiteral("FATTACHMENT")});
+        QList<bool> asked;
+        auto agree = [&asked](bool supervisor) {
+            asked << supervisor;
+            return true;
+        };
+        // An ordinary user is told and stopped, whatever the answer.
+        QVERIFY(!RunFileCheck(db, false, agree));
+        QVERIFY(!db->TableExists(QStringLiteral("FATTACHMENT")));
+        // A supervisor who stops to take a back-up first.
+        QVERIFY(!RunFileCheck(db, true, [](bool) { return false; }));
+        QVERIFY(!db->TableExists(QStringLiteral("FATTACHMENT")));
+        QVERIFY(RunFileCheck(db, true, agree));
+        QVERIFY(db->TableExists(QStringLiteral("FATTACHMENT")));
+        QCOMPARE(asked, (QList<bool>{false, true}));
+        QVERIFY(ConversionText(false).endsWith(QStringLiteral("Η λειτουργία της εφαρμογής θα σταματήσει τώρα.")));
+        QVERIFY(ConversionText(true).contains(QStringLiteral("ή να συνεχίσετε με την μετατροπή.")));
+    }
+
+    void indexesMadeAgain()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        const TTableDef& def = TCatalogue::Instance().Get(QStringLiteral("PRSTRN"));
+        const QString idate = PhysicalIndexName(def, QStringLiteral("IDate"));
+        db->Exec(QStringLiteral("DROP INDEX %1").arg(db->Ident(idate)));
+        QVERIFY(!IndexExists(db, idate));
+        RebuildTableIndexes(db, {QStringLiteral("PRSTRN")}, false);
+        QVERIFY(IndexExists(db, idate));
+        QStringList tables;
+        for (const TTableDef& d : TCatalogue::Instance().Tables())
+            tables << d.name;
+        QStringList steps;
+        RebuildTableIndexes(db, tables, true, [&steps](const QString& s) { steps << s; });
+        QVERIFY(IndexExists(db, idate));
+        QVERIFY(steps.contains(QStringLiteral("Διαγραφή δεικτών του αρχείου PRSTRN...")));
+        PackData(db);
+    }
+
+    void numberingNeverMovesBack()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        AddMoneyReferenceData(db);
+        const QString doc = QStringLiteral("INSERT INTO PRSTRN (COMPANY_CD, Trn_Id, FrmId, Prs_CD, TRN_CD, Trn_Dt, AMNT, "
+                                           "Vat_perc, Prj_cd, CstCntr_Cd) VALUES (1, ?, 1, 'Π01', 'ΤΑΓ', '2026-01-01', "
+                                           "1, '1', 'Ε01', '******')");
+        db->Exec(doc, {120});
+        db->Exec(QStringLiteral("DELETE FROM FAUTOINC"));
+        db->Exec(QStringLiteral("INSERT INTO FAUTOINC (TABLENAME, AUTOINC) VALUES ('PRSTRN', 150)"));
+        db->Exec(QStringLiteral("INSERT INTO PERSONS (Id, CD, FIRM) VALUES (40, 'Π40', 'Τελευταίος')"));
+        db->Exec(QStringLiteral("INSERT INTO FAUTOINC (TABLENAME, AUTOINC) VALUES ('PERSONS', 7)"));
+        RebuildNumbering(db);
+        QCOMPARE(Counter(db, "PRSTRN"), 150); // higher already: kept
+        QCOMPARE(Counter(db, "PERSONS"), 40); // behind the data: moved up
+        db->Exec(QStringLiteral("INSERT INTO CHKS (Id, Company_cd, Trn_Id, Kind, Aa) VALUES (9, 1, 1, '1', 'Χ')"));
+        RebuildNumbering(db);
+        QCOMPARE(Counter(db, "CHKS"), 9); // a counter row that was missing
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileCheck)
+#include "test_filecheck.moc"
