@@ -18,6 +18,7 @@
 #include "materials/ui/materialscommands.h"
 #include "frmconversion.h"
 #include "housekeeping/filecheck.h"
+#include "housekeeping/ui/frmmaint.h"
 #include "housekeeping/ziper.h"
 #include "money/ui/moneycommands.h"
 #include "reports/ui/reportcommands.h"
@@ -30,12 +31,15 @@
 #include "data/enhtable.h"
 #include "data/vareloerror.h"
 #include "ui/applook.h"
+#include "ui/commands.h"
 #include "ui/dialogs.h"
 #include "ui/waitcursor.h"
 #include "ui/waitnotice.h"
 #include "ui/errorhandler.h"
 
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -50,10 +54,30 @@ namespace varelo {
 
 namespace {
 
+// The maintenance-only run shows the maintenance window alone.
+void RunMaintenanceAlone()
+{
+    if (DmMain())
+        OpenMaintenance(DmMain()->dbMain(), QString());
+}
+
 std::function<void()>& MaintenanceRunner()
 {
-    static std::function<void()> runner;
+    static std::function<void()> runner = RunMaintenanceAlone;
     return runner;
+}
+
+// The class of the first child window open in the main window, for the
+// maintenance window's refusal; empty when none is open.
+QString FirstOpenWindow()
+{
+    TFrmMain* main = FrmMain();
+    if (!main || !main->MdiArea)
+        return {};
+    for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
+        if (sub->widget() && sub->isVisible())
+            return QString::fromLatin1(sub->widget()->metaObject()->className()).section(QStringLiteral("::"), -1);
+    return {};
 }
 
 std::function<bool(TEnhDatabase*)>& LoginRunner()
@@ -203,7 +227,10 @@ bool OfferDailyBackup(TEnhDatabase* db, const QString& folder, QWidget* parent)
     return true;
 }
 
-void SetMaintenanceRunner(std::function<void()> runner) { MaintenanceRunner() = std::move(runner); }
+void SetMaintenanceRunner(std::function<void()> runner)
+{
+    MaintenanceRunner() = runner ? std::move(runner) : std::function<void()>(RunMaintenanceAlone);
+}
 
 void SetLoginRunner(std::function<bool(TEnhDatabase*)> runner)
 {
@@ -288,6 +315,10 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     RegisterMaterialsCommands();
     RegisterMoneyCommands();
     RegisterReportCommands();
+    RegisterCommand(QStringLiteral("N43"), [] { // "Συντήρηση Αρχείων"
+        if (DmMain())
+            OpenMaintenance(DmMain()->dbMain(), FirstOpenWindow(), FrmMain());
+    });
     auto main = std::make_unique<TFrmMain>();
     main->SetUpWorkingState();
     // Once a day the data are copied before the work starts.
