@@ -294,11 +294,16 @@ void TZiper::PruneArchives()
     while (archives.size() > m_keep) {
         QFile::remove(archives.takeFirst());
     }
-    // Archives left half-written by a stopped back-up, once they are old.
+    // Archives and work folders left by a stopped back-up, once they are old
+    // (a back-up of another workstation may be writing a recent one).
     QDir dir(m_folder);
+    const QDateTime now = QDateTime::currentDateTime();
     for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.zip.part")}, QDir::Files))
-        if (f.lastModified().daysTo(QDateTime::currentDateTime()) >= 1)
+        if (f.lastModified().secsTo(now) >= 24 * 3600)
             QFile::remove(f.absoluteFilePath());
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral(".tmp-*")}, QDir::Dirs | QDir::Hidden))
+        if (f.lastModified().secsTo(now) >= 24 * 3600)
+            QDir(f.absoluteFilePath()).removeRecursively();
 }
 
 TZiper::TDue TZiper::BackupDue(int minDays, const QDate& today)
@@ -332,7 +337,9 @@ QString TZiper::RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBa
     const QString final = QDir(m_folder).filePath(ArchiveName(when));
     const QString part = final + QStringLiteral(".part");
     QFile::remove(part);
-    QTemporaryDir work;
+    // The work folder sits beside the archives, so that one left by a
+    // stopped back-up is found and removed by a later one.
+    QTemporaryDir work(QDir(m_folder).filePath(QStringLiteral(".tmp-XXXXXX")));
     if (!work.isValid())
         throw VareloError(QStringLiteral("Δεν δημιουργήθηκε προσωρινός φάκελος για το αντίγραφο ασφαλείας"));
     const QString snapshot = work.filePath(SnapshotEntry);

@@ -29,8 +29,10 @@ const QString AllFiles = QStringLiteral("<Ολα τα αρχεία>");
 std::function<QString(QWidget*)>& TFrmMaint::ArchiveChooser()
 {
     static std::function<QString(QWidget*)> chooser = [](QWidget* parent) {
-        return ChooseOpenFile(parent, QStringLiteral("Επαναφορά αντιγράφου ασφαλείας"),
-                              QStringLiteral("Αντίγραφα ασφαλείας (*.zip)"), QStringLiteral("Backup"));
+        // The data folder's own back-ups first.
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Επαναφορά αντιγράφου ασφαλείας"),
+                                            QDir(Global().DataFolder()).filePath(QStringLiteral("Backup")),
+                                            QStringLiteral("Αντίγραφα ασφαλείας (*.zip)"));
     };
     return chooser;
 }
