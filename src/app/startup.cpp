@@ -200,7 +200,7 @@ void SetBackupRunner(std::function<bool(TEnhDatabase*, const QString&, QWidget*)
 bool OfferDailyBackup(TEnhDatabase* db, const QString& folder, QWidget* parent)
 {
     TZiper ziper(QDir(folder).filePath(QStringLiteral("Backup")));
-    const TZiper::TDue due = ziper.BackupDue(1);
+    const TZiper::TDue due = ziper.IsBackupDue(1);
     if (due == TZiper::TDue::No)
         return true;
     if (due == TZiper::TDue::Ask && !AskOkCancel(parent, ziper.Question()))

@@ -167,11 +167,13 @@ QString ExtractSnapshot(const QString& archive, const QString& folder, const QSt
     return snapshot;
 }
 
-// Opens a snapshot file and checks it: the engine's integrity check and a
-// schema this program can read; brings it up to the program's schema.
-void CheckSnapshot(TEnhDatabase& db, const QString& archive)
+// Checks an opened snapshot: the engine's integrity check (its quick form
+// when the file was just written by the engine itself) and a schema this
+// program can read.
+void CheckSnapshot(TEnhDatabase& db, const QString& archive, bool quick = false)
 {
-    const QString result = db.Scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    const QString result =
+        db.Scalar(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check")).toString();
     if (result != QLatin1String("ok"))
         throw VareloError(QStringLiteral("Τα δεδομένα του αρχείου %1 είναι κατεστραμμένα:\n%2").arg(Native(archive), result));
     const int version = StoredSchemaVersion(&db);
@@ -181,6 +183,27 @@ void CheckSnapshot(TEnhDatabase& db, const QString& archive)
         throw VareloError(QStringLiteral("Το αντίγραφο %1 έχει γραφτεί από νεότερη έκδοση της εφαρμογής (έκδοση δομής %2)")
                               .arg(Native(archive))
                               .arg(version));
+}
+
+// Reads every entry of an archive through, so that its structure and every
+// entry's CRC are checked, without writing anything.
+void ReadArchiveThrough(const QString& archive)
+{
+    zip_t* z = OpenArchive(archive);
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        zip_int64_t n = f ? 0 : -1;
+        while (f && (n = zip_fread(f, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
+        }
+        const bool failed = !f || n < 0 || zip_fclose(f) != 0;
+        if (failed) {
+            zip_discard(z);
+            throw VareloError(QStringLiteral("Το αντίγραφο ασφαλείας %1 δεν διαβάζεται ολόκληρο").arg(Native(archive)));
+        }
+    }
+    zip_discard(z);
 }
 
 TConnectionInfo SqliteFile(const QString& file)
@@ -306,7 +329,7 @@ void TZiper::PruneArchives()
             QDir(f.absoluteFilePath()).removeRecursively();
 }
 
-TZiper::TDue TZiper::BackupDue(int minDays, const QDate& today)
+TZiper::TDue TZiper::IsBackupDue(int minDays, const QDate& today)
 {
     if (!QDir(m_folder).exists())
         return TDue::First;
@@ -344,6 +367,13 @@ QString TZiper::RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBa
         throw VareloError(QStringLiteral("Δεν δημιουργήθηκε προσωρινός φάκελος για το αντίγραφο ασφαλείας"));
     const QString snapshot = work.filePath(SnapshotEntry);
     WriteSnapshot(db, snapshot, progress);
+    {
+        // The snapshot is checked before it is packed.
+        TEnhDatabase check(QStringLiteral("snapshot-check"));
+        check.Open(SqliteFile(snapshot));
+        CheckSnapshot(check, final, true);
+        check.Close();
+    }
 
     int code = 0;
     zip_t* z = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -383,7 +413,9 @@ QString TZiper::RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBa
     }
     // Only an archive that reads back whole takes its name.
     try {
-        VerifyArchive(part);
+        if (progress)
+            progress(QStringLiteral("Ελεγχος του αντιγράφου"), 0, 1);
+        ReadArchiveThrough(part);
     } catch (...) {
         QFile::remove(part);
         throw;

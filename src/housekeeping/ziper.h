@@ -42,7 +42,7 @@ public:
     // yet (the first back-up, without asking); otherwise, after pruning, when
     // today is at least `minDays` after the newest archive's day (asking).
     enum class TDue { No, First, Ask };
-    TDue BackupDue(int minDays, const QDate& today = QDate::currentDate());
+    TDue IsBackupDue(int minDays, const QDate& today = QDate::currentDate());
     // The question asked before a back-up that is due.
     QString Question() const;
 

@@ -72,17 +72,17 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QStringLiteral("Backup"));
         TZiper z(folder);
         const QDate today(2026, 12, 14);
-        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::First);
+        QCOMPARE(z.IsBackupDue(1, today), TZiper::TDue::First);
         QVERIFY(QDir().mkpath(folder));
-        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::First); // a new folder's empty "Backup"
+        QCOMPARE(z.IsBackupDue(1, today), TZiper::TDue::First); // a new folder's empty "Backup"
         const QString last = QDir(folder).filePath(z.ArchiveName(QDateTime(QDate(2026, 12, 13), QTime(23, 59))));
         QCOMPARE(QFileInfo(last).fileName(), QStringLiteral("Varelo 13-12-2026 23-59-00.zip"));
         Touch(last, QDateTime(QDate(2026, 12, 13), QTime(23, 59)));
-        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::Ask);
-        QCOMPARE(z.BackupDue(1, QDate(2026, 12, 13)), TZiper::TDue::No);
+        QCOMPARE(z.IsBackupDue(1, today), TZiper::TDue::Ask);
+        QCOMPARE(z.IsBackupDue(1, QDate(2026, 12, 13)), TZiper::TDue::No);
         // A half-written archive does not count.
         Touch(QDir(folder).filePath(QStringLiteral("Varelo 14-12-2026 08-00-00.zip.part")), QDateTime(today, QTime(8, 0)));
-        QCOMPARE(z.BackupDue(1, today), TZiper::TDue::Ask);
+        QCOMPARE(z.IsBackupDue(1, today), TZiper::TDue::Ask);
         QCOMPARE(z.Archives(), QStringList{last});
 
         // Eleven archives: the ten newest stay.
