@@ -132,29 +132,24 @@ QString ReadSecret(QTextStream& in, QTextStream& err, bool terminal, const QStri
     return line;
 }
 
-int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err, bool terminal)
-{
-    if (args.size() < 2) {
-        err << Usage;
-        return 2;
-    }
-    const QString folder = QDir(args[1]).absolutePath();
+// The server a data folder is made or restored on, from the options that
+// name it (--server, --port, --database, --user).
+struct TServerOptions {
     TConnectionInfo server;
-    bool useServer = false;
-    QString supervisor, supervisorName;
-    server.engine = TEngine::PostgreSQL;
-    server.user = qEnvironmentVariable("USER");
-    server.database = QStringLiteral("varelo");
-    for (int i = 2; i < args.size(); ++i) {
-        const QString opt = args[i];
-        if (i + 1 >= args.size()) {
-            err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
-            return 2;
-        }
-        const QString value = args[++i];
+    bool used = false;
+
+    TServerOptions()
+    {
+        server.engine = TEngine::PostgreSQL;
+        server.user = qEnvironmentVariable("USER");
+        server.database = QStringLiteral("varelo");
+    }
+    // 0: taken; 1: not a server option; 2: a wrong value (said on err).
+    int Take(const QString& opt, const QString& value, QTextStream& err)
+    {
         if (opt == QLatin1String("--server")) {
             server.host = value;
-            useServer = true;
+            used = true;
         } else if (opt == QLatin1String("--port")) {
             bool ok = false;
             server.port = value.toInt(&ok);
@@ -166,7 +161,35 @@ int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream
             server.database = value;
         } else if (opt == QLatin1String("--user")) {
             server.user = value;
-        } else if (opt == QLatin1String("--supervisor")) {
+        } else {
+            return 1;
+        }
+        return 0;
+    }
+};
+
+int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err, bool terminal)
+{
+    if (args.size() < 2) {
+        err << Usage;
+        return 2;
+    }
+    const QString folder = QDir(args[1]).absolutePath();
+    TServerOptions options;
+    QString supervisor, supervisorName;
+    for (int i = 2; i < args.size(); ++i) {
+        const QString opt = args[i];
+        if (i + 1 >= args.size()) {
+            err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
+            return 2;
+        }
+        const QString value = args[++i];
+        const int taken = options.Take(opt, value, err);
+        if (taken == 2)
+            return 2;
+        if (taken == 0)
+            continue;
+        if (opt == QLatin1String("--supervisor")) {
             supervisor = value;
         } else if (opt == QLatin1String("--name")) {
             supervisorName = value;
@@ -186,7 +209,7 @@ int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream
         if (password.size() > MaxPasswordLength)
             throw VareloError(QStringLiteral("Ο κωδικός ασφαλείας έχει έως %1 χαρακτήρες").arg(MaxPasswordLength));
     }
-    DataFolder::Create(folder, useServer ? &server : nullptr);
+    DataFolder::Create(folder, options.used ? &options.server : nullptr);
     out << QStringLiteral("Δημιουργήθηκε ο φάκελος δεδομένων %1\n").arg(QDir::toNativeSeparators(folder));
     if (!supervisor.isEmpty()) {
         TEnhDatabase db(QStringLiteral("init"));
@@ -515,41 +538,24 @@ int Restore(const QStringList& args, QTextStream& out, QTextStream& err)
         err << Usage;
         return 2;
     }
-    TConnectionInfo server;
-    server.engine = TEngine::PostgreSQL;
-    server.host = QString();
-    server.user = qEnvironmentVariable("USER");
-    server.database = QStringLiteral("varelo");
-    bool useServer = false;
+    TServerOptions options;
     for (int i = 3; i < args.size(); ++i) {
         const QString opt = args[i];
         if (i + 1 >= args.size()) {
             err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
             return 2;
         }
-        const QString value = args[++i];
-        if (opt == QLatin1String("--server")) {
-            server.host = value;
-            useServer = true;
-        } else if (opt == QLatin1String("--port")) {
-            bool ok = false;
-            server.port = value.toInt(&ok);
-            if (!ok || server.port <= 0 || server.port > 65535) {
-                err << QStringLiteral("Λάθος θύρα: %1\n").arg(value);
-                return 2;
-            }
-        } else if (opt == QLatin1String("--database")) {
-            server.database = value;
-        } else if (opt == QLatin1String("--user")) {
-            server.user = value;
-        } else {
+        const int taken = options.Take(opt, args[++i], err);
+        if (taken == 2)
+            return 2;
+        if (taken == 1) {
             err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(opt) << Usage;
             return 2;
         }
     }
     const QString archive = QDir(args[1]).absolutePath();
     const QString folder = QDir(args[2]).absolutePath();
-    RestoreArchive(archive, folder, useServer ? &server : nullptr, [&out](const QString& step, int, int) {
+    RestoreArchive(archive, folder, options.used ? &options.server : nullptr, [&out](const QString& step, int, int) {
         out << step << '\n';
         out.flush();
     });

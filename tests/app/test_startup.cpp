@@ -18,6 +18,25 @@
 
 using namespace varelo;
 
+namespace {
+
+// The login of an ordinary user "clerk" with some rights, beside the first supervisor.
+bool LogInClerk(TEnhDatabase* db, const QList<int>& rights)
+{
+    TUsers users(db);
+    users.CreateFirstSupervisor(QStringLiteral("boss"), {}, QStringLiteral("pw"));
+    QSqlQuery q = db->Exec(QStringLiteral("INSERT INTO FUSERS (UsrLogName, UsrPassword, UsrSupervisor) "
+                                          "VALUES ('clerk', ?, ?) RETURNING UsrId"),
+                           {ProtectPassword(QStringLiteral("x")), false});
+    q.next();
+    for (int right : rights)
+        db->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, ?)"), {q.value(0), right});
+    TUsers::LogIn(users.CheckLogin(QStringLiteral("clerk"), QStringLiteral("x")), 32767, QStringLiteral("Αρχική Εταιρία"));
+    return true;
+}
+
+} // namespace
+
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -148,17 +167,7 @@ private Q_SLOTS:
         SetDmMain(&dm);
         TGlobalData global;
         SetGlobal(&global);
-        SetLoginRunner([](TEnhDatabase* db) {
-            TUsers users(db);
-            users.CreateFirstSupervisor(QStringLiteral("boss"), {}, QStringLiteral("pw"));
-            QSqlQuery q = db->Exec(QStringLiteral("INSERT INTO FUSERS (UsrLogName, UsrPassword, UsrSupervisor) "
-                                                  "VALUES ('clerk', ?, ?) RETURNING UsrId"),
-                                   {ProtectPassword(QStringLiteral("x")), false});
-            q.next();
-            db->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, 2)"), {q.value(0)});
-            TUsers::LogIn(users.CheckLogin(QStringLiteral("clerk"), QStringLiteral("x")), 32767, QStringLiteral("Αρχική Εταιρία"));
-            return true;
-        });
+        SetLoginRunner([](TEnhDatabase* db) { return LogInClerk(db, {2}); });
         auto main = StartUp(line, dm, global);
         SetLoginRunner({});
         QVERIFY(main);
@@ -201,16 +210,7 @@ private Q_SLOTS:
         SetDmMain(&dm);
         TGlobalData global;
         SetGlobal(&global);
-        SetLoginRunner([](TEnhDatabase* db) {
-            TUsers users(db);
-            users.CreateFirstSupervisor(QStringLiteral("boss"), {}, QStringLiteral("pw"));
-            QSqlQuery q = db->Exec(QStringLiteral("INSERT INTO FUSERS (UsrLogName, UsrPassword, UsrSupervisor) "
-                                                  "VALUES ('clerk', ?, ?) RETURNING UsrId"),
-                                   {ProtectPassword(QStringLiteral("x")), false});
-            q.next();
-            TUsers::LogIn(users.CheckLogin(QStringLiteral("clerk"), QStringLiteral("x")), 32767, QStringLiteral("Αρχική Εταιρία"));
-            return true;
-        });
+        SetLoginRunner([](TEnhDatabase* db) { return LogInClerk(db, {}); });
         QList<bool> asked;
         SetConversionAsker([&asked](bool supervisor) {
             asked << supervisor;
