@@ -3,6 +3,7 @@
 #include "data/enhdatasource.h"
 #include "data/enhmemdataset.h"
 #include "data/field.h"
+#include "ui/daterangebox.h"
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/errorhandler.h"
@@ -71,17 +72,12 @@ TFilterCheques::TFilterCheques(TDmCheques* dm, QWidget* parent) : QDialog(parent
                           statuses->FieldByName(QStringLiteral("CD"))->AsString().trimmed().toInt());
     cbStatus->setCurrentIndex(c.status ? std::max(0, cbStatus->findData(*c.status)) : 0);
 
-    grpDates = new QGroupBox(securities ? QStringLiteral("Ημερομηνία Λήξης") : QStringLiteral("Ημερομηνία κατάθεσης"),
-                             this);
-    edFrom = new TEnhDBDateEdit(grpDates);
-    edFrom->setObjectName(QStringLiteral("edFrom"));
-    edFrom->Bind(m_source, QStringLiteral("FromDate"));
-    edTo = new TEnhDBDateEdit(grpDates);
-    edTo->setObjectName(QStringLiteral("edTo"));
-    edTo->Bind(m_source, QStringLiteral("ToDate"));
-    auto* dg = new QFormLayout(grpDates);
-    dg->addRow(QStringLiteral("Από"), edFrom);
-    dg->addRow(QStringLiteral("Εως"), edTo);
+    const TDateRange range =
+        AddDateRange(this, securities ? QStringLiteral("Ημερομηνία Λήξης") : QStringLiteral("Ημερομηνία κατάθεσης"),
+                     m_source, QStringLiteral("FromDate"), QStringLiteral("ToDate"), false);
+    grpDates = range.box;
+    edFrom = range.edFrom;
+    edTo = range.edTo;
     connect(m_values, &TEnhDataSet::fieldChanged, this, [this](TField* f) {
         if (f->FieldName().endsWith(QLatin1String("Date")))
             OrderDates();

@@ -5,6 +5,7 @@
 #include "data/field.h"
 #include "money/dmcash.h"
 #include "money/documentfilter.h"
+#include "ui/daterangebox.h"
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/errorhandler.h"
@@ -56,29 +57,15 @@ TFrmFilterCash::TFrmFilterCash(TDmCash* dm, QWidget* parent) : QDialog(parent)
     cbPerson = lookup("Prs_Cd", TCashList::Persons, QStringLiteral("CD"), QStringLiteral("FIRM"), "cbPerson");
     cbType = lookup("Trn_Cd", TCashList::Types, QStringLiteral("CD"), QStringLiteral("DESCR"), "cbType");
 
-    auto* dates = new QGroupBox(QStringLiteral("Ημερομηνία "), this);
-    chkFrom = new QCheckBox(QStringLiteral("Από"), dates);
-    chkFrom->setObjectName(QStringLiteral("chkFrom"));
+    const TDateRange range = AddDateRange(this, QStringLiteral("Ημερομηνία "), m_source, QStringLiteral("FromDate"),
+                                          QStringLiteral("ToDate"), true);
+    QGroupBox* dates = range.box;
+    chkFrom = range.chkFrom;
+    chkTo = range.chkTo;
+    edFrom = range.edFrom;
+    edTo = range.edTo;
     chkFrom->setChecked(c.fromOn);
-    chkTo = new QCheckBox(QStringLiteral("Εως"), dates);
-    chkTo->setObjectName(QStringLiteral("chkTo"));
     chkTo->setChecked(c.toOn);
-    edFrom = new TEnhDBDateEdit(dates);
-    edFrom->setObjectName(QStringLiteral("edFrom"));
-    edFrom->Bind(m_source, QStringLiteral("FromDate"));
-    edTo = new TEnhDBDateEdit(dates);
-    edTo->setObjectName(QStringLiteral("edTo"));
-    edTo->Bind(m_source, QStringLiteral("ToDate"));
-    for (QWidget* w : std::initializer_list<QWidget*>{edFrom, edTo}) {
-        w->setMinimumWidth(115);
-        w->setMaximumWidth(130);
-    }
-    auto* dg = new QGridLayout(dates);
-    dg->addWidget(chkFrom, 0, 0);
-    dg->addWidget(edFrom, 0, 1);
-    dg->addWidget(chkTo, 1, 0);
-    dg->addWidget(edTo, 1, 1);
-    dg->setColumnStretch(2, 1);
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);

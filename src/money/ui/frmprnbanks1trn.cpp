@@ -6,6 +6,7 @@
 #include "data/field.h"
 #include "money/dmbankmoves.h"
 #include "reports/engine/ui/frmpreview.h"
+#include "ui/daterangebox.h"
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/errorhandler.h"
@@ -81,29 +82,13 @@ TFrmPrnBanks1Trn::TFrmPrnBanks1Trn(TEnhDatabase* db, QWidget* parent)
         }
     });
 
-    auto* dates = new QGroupBox(QStringLiteral("Ημερομηνία "), this);
-    chkFrom = new QCheckBox(QStringLiteral("Από"), dates);
-    chkFrom->setObjectName(QStringLiteral("chkFrom"));
-    chkFrom->setChecked(true);
-    chkTo = new QCheckBox(QStringLiteral("Εως"), dates);
-    chkTo->setObjectName(QStringLiteral("chkTo"));
-    chkTo->setChecked(true);
-    edFrom = new TEnhDBDateEdit(dates);
-    edFrom->setObjectName(QStringLiteral("edFrom"));
-    edFrom->Bind(m_source, QStringLiteral("FromDate"));
-    edTo = new TEnhDBDateEdit(dates);
-    edTo->setObjectName(QStringLiteral("edTo"));
-    edTo->Bind(m_source, QStringLiteral("ToDate"));
-    for (QWidget* w : std::initializer_list<QWidget*>{edFrom, edTo}) {
-        w->setMinimumWidth(115);
-        w->setMaximumWidth(130);
-    }
-    auto* dg = new QGridLayout(dates);
-    dg->addWidget(chkFrom, 0, 0);
-    dg->addWidget(edFrom, 0, 1);
-    dg->addWidget(chkTo, 1, 0);
-    dg->addWidget(edTo, 1, 1);
-    dg->setColumnStretch(2, 1);
+    const TDateRange range = AddDateRange(this, QStringLiteral("Ημερομηνία "), m_source, QStringLiteral("FromDate"),
+                                          QStringLiteral("ToDate"), true);
+    QGroupBox* dates = range.box;
+    chkFrom = range.chkFrom;
+    chkTo = range.chkTo;
+    edFrom = range.edFrom;
+    edTo = range.edTo;
     chkTotalsOnly = new QCheckBox(QStringLiteral("Συγκεντρωτική"), this);
     chkTotalsOnly->setObjectName(QStringLiteral("chkTotalsOnly"));
     chkPagePerAccount = new QCheckBox(QStringLiteral("Αλλαγή Σελίδας Ανά Λογαριασμό"), this);

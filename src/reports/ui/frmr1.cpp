@@ -15,6 +15,7 @@
 #include "reports/r1csv.h"
 #include "reports/reportlists.h"
 #include "reports/ui/coderangebox.h"
+#include "ui/daterangebox.h"
 #include "ui/dialogs.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/errorhandler.h"
@@ -122,20 +123,13 @@ TFrmR1::TFrmR1(TEnhDatabase* db, QWidget* parent)
     m_dates->FieldByName(QStringLiteral("FromDate"))->SetValue(defaults.from);
     m_dates->FieldByName(QStringLiteral("ToDate"))->SetValue(defaults.to);
     m_datesSource = new TEnhDataSource(m_dates, this);
-    auto* dates = new QGroupBox(QStringLiteral("Ημερομηνία "), this);
-    chkFrom = new QCheckBox(QStringLiteral("Από"), dates);
-    chkTo = new QCheckBox(QStringLiteral("Εως"), dates);
-    chkFrom->setChecked(true);
-    chkTo->setChecked(true);
-    edFrom = new TEnhDBDateEdit(dates);
-    edFrom->Bind(m_datesSource, QStringLiteral("FromDate"));
-    edTo = new TEnhDBDateEdit(dates);
-    edTo->Bind(m_datesSource, QStringLiteral("ToDate"));
-    auto* dg = new QGridLayout(dates);
-    dg->addWidget(chkFrom, 0, 0);
-    dg->addWidget(edFrom, 0, 1);
-    dg->addWidget(chkTo, 1, 0);
-    dg->addWidget(edTo, 1, 1);
+    const TDateRange range = AddDateRange(this, QStringLiteral("Ημερομηνία "), m_datesSource, QStringLiteral("FromDate"),
+                                          QStringLiteral("ToDate"), true);
+    QGroupBox* dates = range.box;
+    chkFrom = range.chkFrom;
+    chkTo = range.chkTo;
+    edFrom = range.edFrom;
+    edTo = range.edTo;
 
     chkHideConverted = new QCheckBox(QStringLiteral("Απόκρυψη Μετασχηματισμένων Δελτίων Αποστολής"), this);
     chkHideConverted->setChecked(defaults.hideConverted);
