@@ -1,5 +1,7 @@
 #include "datamodule.h"
 
+#include "enhdatabase.h"
+#include "enhquery.h"
 #include "enhtable.h"
 
 namespace varelo {
@@ -48,6 +50,22 @@ void TDataModule::Own(TEnhDataSet* dataset)
     dataset->setParent(this);
     if (!m_datasets.contains(dataset))
         m_datasets << dataset;
+}
+
+TEnhDataSet* TDataModule::CachedList(int key, const QString& sql, const QVariantMap& params)
+{
+    auto it = m_lists.constFind(key);
+    if (it != m_lists.constEnd())
+        return *it;
+    std::unique_ptr<TEnhQuery> q = m_db->NewQuery();
+    q->SetSQL(m_db->Expand(sql));
+    for (auto p = params.constBegin(); p != params.constEnd(); ++p)
+        q->SetParam(p.key(), p.value());
+    q->Open();
+    TEnhQuery* raw = q.release();
+    Own(raw);
+    m_lists.insert(key, raw);
+    return raw;
 }
 
 } // namespace varelo

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QVariantMap>
 #include <QObject>
 #include <QPointer>
 
@@ -31,10 +33,15 @@ protected:
     TEnhTable* NewTable(const QString& tableName);
     // Takes a dataset the module made otherwise.
     void Own(TEnhDataSet* dataset);
+    // A look-up list of the module under its key: the query (with "{Name}"
+    // identifiers and ":name" parameters) opened on first use, the same
+    // dataset after that.
+    TEnhDataSet* CachedList(int key, const QString& sql, const QVariantMap& params = {});
 
 private:
     TEnhDatabase* m_db;
     QList<QPointer<TEnhDataSet>> m_datasets;
+    QHash<int, TEnhDataSet*> m_lists;
 };
 
 } // namespace varelo

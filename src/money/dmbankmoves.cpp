@@ -193,34 +193,27 @@ void TDmBankMoves::ReferenceDataChanged()
 
 TEnhDataSet* TDmBankMoves::List(TBankList list)
 {
-    auto it = m_lists.constFind(int(list));
-    if (it != m_lists.constEnd())
-        return *it;
-    std::unique_ptr<TEnhQuery> q = Database()->NewQuery();
+    QString sql;
+    QVariantMap params;
     switch (list) {
     case TBankList::Types:
-        q->SetSQL(Database()->Expand(
-            QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} WHERE {SubSys} = '4' ORDER BY {DESCR}, {CD}")));
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} WHERE {SubSys} = '4' ORDER BY {DESCR}, {CD}");
         break;
     case TBankList::Partners:
-        q->SetSQL(Database()->Expand(QStringLiteral(
-            "SELECT {CD}, {Name} FROM {PARTNERS} WHERE {Company_Cd} IN (:company, 0) ORDER BY {Name}, {CD}")));
-        q->SetParam(QStringLiteral("company"), m_context().companyCode);
+        sql = QStringLiteral(
+            "SELECT {CD}, {Name} FROM {PARTNERS} WHERE {Company_Cd} IN (:company, 0) ORDER BY {Name}, {CD}");
+        params.insert(QStringLiteral("company"), m_context().companyCode);
         break;
     case TBankList::Banks:
-        q->SetSQL(Database()->Expand(QStringLiteral("SELECT {CD}, {DESCR} FROM {BANKS} ORDER BY {CD}")));
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {BANKS} ORDER BY {CD}");
         break;
     case TBankList::Accounts:
-        q->SetSQL(Database()->Expand(QStringLiteral(
+        sql = QStringLiteral(
             "SELECT a.{Bank_Cd}, a.{Cd}, a.{Account}, a.{DESCR}, a.{IBAN}, b.{DESCR} AS {BankDescr} "
-            "FROM {BANKS1} a LEFT JOIN {BANKS} b ON b.{CD} = a.{Bank_Cd} ORDER BY a.{Bank_Cd}, a.{Cd}")));
+            "FROM {BANKS1} a LEFT JOIN {BANKS} b ON b.{CD} = a.{Bank_Cd} ORDER BY a.{Bank_Cd}, a.{Cd}");
         break;
     }
-    q->Open();
-    TEnhQuery* raw = q.release();
-    Own(raw);
-    m_lists.insert(int(list), raw);
-    return raw;
+    return CachedList(int(list), sql, params);
 }
 
 TEnhDataSet* TDmBankMoves::AccountsOf(const QString& bank)

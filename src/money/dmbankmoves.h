@@ -90,7 +90,6 @@ private:
     bool m_companyOnly = true;
     std::optional<TBankAccountKey> m_account;
     bool m_accountSync = false;
-    QHash<int, TEnhDataSet*> m_lists;
     TEnhDataSet* m_bankAccounts = nullptr;
 };
 

@@ -152,30 +152,23 @@ bool TDmCash::CurrentIsLinked()
 
 TEnhDataSet* TDmCash::List(TCashList list)
 {
-    auto it = m_lists.constFind(int(list));
-    if (it != m_lists.constEnd())
-        return *it;
-    std::unique_ptr<TEnhQuery> q = Database()->NewQuery();
+    QString sql;
+    QVariantMap params;
     switch (list) {
     case TCashList::Types:
-        q->SetSQL(Database()->Expand(
-            QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} WHERE {SubSys} = '3' ORDER BY {DESCR}, {CD}")));
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} WHERE {SubSys} = '3' ORDER BY {DESCR}, {CD}");
         break;
     case TCashList::Partners:
         // The company's partners and the shared ones, by name.
-        q->SetSQL(Database()->Expand(QStringLiteral(
-            "SELECT {CD}, {Name} FROM {PARTNERS} WHERE {Company_Cd} IN (:company, 0) ORDER BY {Name}, {CD}")));
-        q->SetParam(QStringLiteral("company"), m_context().companyCode);
+        sql = QStringLiteral(
+            "SELECT {CD}, {Name} FROM {PARTNERS} WHERE {Company_Cd} IN (:company, 0) ORDER BY {Name}, {CD}");
+        params.insert(QStringLiteral("company"), m_context().companyCode);
         break;
     case TCashList::Persons:
-        q->SetSQL(Database()->Expand(QStringLiteral("SELECT {CD}, {FIRM} FROM {PERSONS} ORDER BY {CD}")));
+        sql = QStringLiteral("SELECT {CD}, {FIRM} FROM {PERSONS} ORDER BY {CD}");
         break;
     }
-    q->Open();
-    TEnhQuery* raw = q.release();
-    Own(raw);
-    m_lists.insert(int(list), raw);
-    return raw;
+    return CachedList(int(list), sql, params);
 }
 
 void TDmCash::ReferenceDataChanged()

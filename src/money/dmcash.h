@@ -48,7 +48,6 @@ private:
     TEnhTable* m_rows = nullptr;
     TCashOrder m_order = TCashOrder::Date;
     TMoneyNames m_names;
-    QHash<int, TEnhDataSet*> m_lists;
 };
 
 // The condition and values that list the cash rows the window shows.

@@ -393,27 +393,22 @@ void TDmCheques::Pay(const TBankMovement& movement)
 
 TEnhDataSet* TDmCheques::List(TChequeList list)
 {
-    auto it = m_lists.constFind(int(list));
-    if (it != m_lists.constEnd())
-        return *it;
-    std::unique_ptr<TEnhQuery> q = Database()->NewQuery();
-    auto category = [&q, this](const QString& code) {
-        q->SetSQL(Database()->Expand(
-            QStringLiteral("SELECT {CD}, {Dscr} FROM {PRMHLP} WHERE {Category} = :category ORDER BY {CD}")));
-        q->SetParam(QStringLiteral("category"), code);
+    QString sql;
+    QVariantMap params;
+    auto category = [&sql, &params](const QString& code) {
+        sql = QStringLiteral("SELECT {CD}, {Dscr} FROM {PRMHLP} WHERE {Category} = :category ORDER BY {CD}");
+        params.insert(QStringLiteral("category"), code);
     };
     switch (list) {
     case TChequeList::Persons:
-        q->SetSQL(Database()->Expand(QStringLiteral("SELECT {CD}, {FIRM} FROM {PERSONS} ORDER BY {CD}")));
+        sql = QStringLiteral("SELECT {CD}, {FIRM} FROM {PERSONS} ORDER BY {CD}");
         break;
     case TChequeList::Partners:
-        q->SetSQL(Database()->Expand(
-            QStringLiteral("SELECT DISTINCT {CD}, {Name} FROM {PARTNERS} ORDER BY {CD}, {Name}")));
+        sql = QStringLiteral("SELECT DISTINCT {CD}, {Name} FROM {PARTNERS} ORDER BY {CD}, {Name}");
         break;
     case TChequeList::Accounts:
-        q->SetSQL(Database()->Expand(
-            QStringLiteral("SELECT {Bank_Cd} || ';' || {Cd} AS {Code}, {Bank_Cd}, {Cd}, {DESCR}, {Account}, {IBAN} "
-                           "FROM {BANKS1} ORDER BY {Bank_Cd}, {Cd}")));
+        sql = QStringLiteral("SELECT {Bank_Cd} || ';' || {Cd} AS {Code}, {Bank_Cd}, {Cd}, {DESCR}, {Account}, {IBAN} "
+                           "FROM {BANKS1} ORDER BY {Bank_Cd}, {Cd}");
         break;
     case TChequeList::Statuses:
         category(ValueList::SecurityStatus);
@@ -422,23 +417,18 @@ TEnhDataSet* TDmCheques::List(TChequeList list)
         category(ValueList::TransferStates);
         break;
     case TChequeList::Kinds:
-        q->SetSQL(Database()->Expand(QStringLiteral(
-            "SELECT {CD}, {Dscr} FROM {PRMHLP} WHERE {Category} = :category AND {CD} IN ('0', '1') ORDER BY {CD}")));
-        q->SetParam(QStringLiteral("category"), ValueList::SecurityKinds);
+        sql = QStringLiteral(
+            "SELECT {CD}, {Dscr} FROM {PRMHLP} WHERE {Category} = :category AND {CD} IN ('0', '1') ORDER BY {CD}");
+        params.insert(QStringLiteral("category"), ValueList::SecurityKinds);
         break;
     case TChequeList::Types:
-        q->SetSQL(Database()->Expand(
-            QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} WHERE {SubSys} = '4' ORDER BY {CD}")));
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} WHERE {SubSys} = '4' ORDER BY {CD}");
         break;
     case TChequeList::Banks:
-        q->SetSQL(Database()->Expand(QStringLiteral("SELECT {CD}, {DESCR} FROM {BANKS} ORDER BY {CD}")));
+        sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {BANKS} ORDER BY {CD}");
         break;
     }
-    q->Open();
-    TEnhQuery* raw = q.release();
-    Own(raw);
-    m_lists.insert(int(list), raw);
-    return raw;
+    return CachedList(int(list), sql, params);
 }
 
 QList<TDmCheques::TAccount> TDmCheques::Accounts(const QString& bank) const

@@ -123,7 +123,6 @@ private:
     std::optional<TChequeCriteria> m_criteria;
     TMoneyNames m_names;
     std::shared_ptr<QHash<QString, QString>> m_descriptions; // "category|code" and "bank|code" texts
-    QHash<int, TEnhDataSet*> m_lists;
     // The security a payment was proposed for, with its status then.
     QVariant m_proposedId;
     QVariant m_proposedStatus;

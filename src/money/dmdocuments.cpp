@@ -788,9 +788,6 @@ QString ListDescriptionField(TDocumentList list)
 
 TEnhDataSet* TDmDocuments::List(TDocumentList list)
 {
-    auto it = m_lists.constFind(int(list));
-    if (it != m_lists.constEnd())
-        return *it;
     QString sql;
     QVariantList values;
     switch (list) {
@@ -826,15 +823,10 @@ TEnhDataSet* TDmDocuments::List(TDocumentList list)
         sql = QStringLiteral("SELECT {Id}, {Dscr}, {CD} FROM {PRMHLP} WHERE {Category} = '5' ORDER BY {CD}");
         break;
     }
-    std::unique_ptr<TEnhQuery> q = Database()->NewQuery();
-    q->SetSQL(Database()->Expand(sql));
+    QVariantMap params;
     if (!values.isEmpty())
-        q->SetParam(QStringLiteral("subsys"), values.first());
-    q->Open();
-    TEnhQuery* raw = q.release();
-    Own(raw);
-    m_lists.insert(int(list), raw);
-    return raw;
+        params.insert(QStringLiteral("subsys"), values.first());
+    return CachedList(int(list), sql, params);
 }
 
 QString TDmDocuments::PersonOfTaxNumber(const QString& taxNumber) const

@@ -209,7 +209,6 @@ private:
 
     std::shared_ptr<QHash<QString, double>> m_vatPercents;
     QVariantList m_editStart; // person, series, number when editing began
-    QHash<int, TEnhDataSet*> m_lists;
 };
 
 } // namespace varelo

@@ -9,9 +9,6 @@ TDmReportLists::TDmReportLists(TEnhDatabase* db) : TDataModule(db) {}
 
 TEnhDataSet* TDmReportLists::List(TReportList list)
 {
-    auto it = m_lists.constFind(int(list));
-    if (it != m_lists.constEnd())
-        return *it;
     QString sql;
     switch (list) {
     case TReportList::Persons:
@@ -27,13 +24,7 @@ TEnhDataSet* TDmReportLists::List(TReportList list)
         sql = QStringLiteral("SELECT {CD}, {DESCR} FROM {ACCTRNTB} ORDER BY {CD}");
         break;
     }
-    std::unique_ptr<TEnhQuery> q = Database()->NewQuery();
-    q->SetSQL(Database()->Expand(sql));
-    q->Open();
-    TEnhQuery* raw = q.release();
-    Own(raw);
-    m_lists.insert(int(list), raw);
-    return raw;
+    return CachedList(int(list), sql);
 }
 
 } // namespace varelo

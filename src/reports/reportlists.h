@@ -19,7 +19,6 @@ public:
     TEnhDataSet* List(TReportList list);
 
 private:
-    QHash<int, TEnhDataSet*> m_lists;
 };
 
 } // namespace varelo
