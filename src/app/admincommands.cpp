@@ -10,6 +10,7 @@
 #include "core/globaldata.h"
 #include "core/ui/prncompanies.h"
 #include "core/users.h"
+#include "demo/demooffice.h"
 #include "data/enhdatabase.h"
 #include "data/schema.h"
 #include "data/tabledef.h"
@@ -95,6 +96,13 @@ const char* Usage =
     "  varelo-admin restore ΑΡΧΕΙΟ.zip ΦΑΚΕΛΟΣ [--server ΔΙΑΚΟΜΙΣΤΗΣ] [--port ΘΥΡΑ] [--database ΒΑΣΗ] [--user ΧΡΗΣΤΗΣ]\n"
     "      Επαναφέρει ένα αντίγραφο σε νέο ή άδειο φάκελο δεδομένων, με SQLite ή σε βάση PostgreSQL (άδεια ή νέα).\n"
     "      Το αντίγραφο ελέγχεται πριν γραφτεί οτιδήποτε.\n"
+    "  varelo-admin demo ΦΑΚΕΛΟΣ [--documents ΠΛΗΘΟΣ] [--seed ΑΡΙΘΜΟΣ] [--until ΗΗ/ΜΜ/ΕΕΕΕ]\n"
+    "                   [--server ΔΙΑΚΟΜΙΣΤΗΣ] [--port ΘΥΡΑ] [--database ΒΑΣΗ] [--user ΧΡΗΣΤΗΣ]\n"
+    "      Δημιουργεί νέο φάκελο δεδομένων με δοκιμαστικό γραφείο: τρεις εταιρείες, περίπου 2.000 πρόσωπα,\n"
+    "      300 έργα, 50 κέντρα κόστους, υλικά, και παραστατικά πέντε ετών (εξ ορισμού 20.000) με υλικά,\n"
+    "      πληρωμές με μετρητά, επιταγές και καταθέσεις, ταμείο και τράπεζες. Ο ίδιος αριθμός --seed με την\n"
+    "      ίδια ημερομηνία --until (εξ ορισμού σήμερα) δίνει τα ίδια δεδομένα. Τον πρώτο χρήστη τον ζητά η\n"
+    "      εφαρμογή στην πρώτη εκκίνηση.\n"
     "  varelo-admin import banks ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ.csv\n"
     "      Προσθέτει ή ενημερώνει στον κατάλογο της Ενωσης Ελληνικών Τραπεζών τα καταστήματα ενός αρχείου CSV\n"
     "      (γραμμές με «;», η πρώτη είναι επικεφαλίδα). Μια λάθος γραμμή αφήνει τον κατάλογο όπως ήταν.\n"
@@ -564,6 +572,118 @@ int Restore(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// A progress bar on a terminal (redrawn in place), or a line per tenth of a
+// step elsewhere (a log, a pipe).
+class TProgressBar {
+public:
+    TProgressBar(QTextStream& out, bool terminal) : m_out(out), m_terminal(terminal) {}
+    void Show(const QString& step, qint64 done, qint64 total)
+    {
+        const int percent = total > 0 ? int(done * 100 / total) : 100;
+        if (m_terminal) {
+            constexpr int Width = 30;
+            const int filled = percent * Width / 100;
+            // A finished step keeps its line.
+            if (step != m_step && !m_step.isEmpty())
+                m_out << '\n';
+            m_out << '\r' << '[' << QString(filled, QLatin1Char('#')) << QString(Width - filled, QLatin1Char(' '))
+                  << "] " << qSetFieldWidth(3) << percent << qSetFieldWidth(0) << "% " << step;
+            if (total > 1)
+                m_out << " (" << done << '/' << total << ')';
+            m_out << "\x1b[K";
+            m_out.flush();
+        } else if (step != m_step || percent / 10 != m_tenth) {
+            m_out << step;
+            if (total > 1)
+                m_out << ' ' << done << '/' << total;
+            m_out << '\n';
+            m_out.flush();
+        }
+        m_step = step;
+        m_tenth = percent / 10;
+    }
+    void Finish()
+    {
+        if (m_terminal) {
+            m_out << '\n';
+            m_out.flush();
+        }
+    }
+
+private:
+    QTextStream& m_out;
+    bool m_terminal;
+    QString m_step;
+    int m_tenth = -1;
+};
+
+// A new data folder with the demo office.
+int Demo(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() < 2) {
+        err << Usage;
+        return 2;
+    }
+    TDemoOptions options;
+    TServerOptions server;
+    for (int i = 2; i < args.size(); ++i) {
+        const QString opt = args[i];
+        if (i + 1 >= args.size()) {
+            err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
+            return 2;
+        }
+        const QString value = args[++i];
+        const int taken = server.Take(opt, value, err);
+        if (taken == 2)
+            return 2;
+        if (taken == 0)
+            continue;
+        bool ok = false;
+        if (opt == QLatin1String("--documents")) {
+            options.documents = value.toLongLong(&ok);
+            ok = ok && options.documents >= 0 && options.documents <= 100'000'000;
+        } else if (opt == QLatin1String("--seed")) {
+            options.seed = value.toUInt(&ok);
+        } else if (opt == QLatin1String("--until")) {
+            const QDate iso = QDate::fromString(value, Qt::ISODate);
+            options.until = iso.isValid() ? iso : ParseDate(value);
+            ok = options.until.isValid();
+        } else {
+            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(opt) << Usage;
+            return 2;
+        }
+        if (!ok) {
+            err << QStringLiteral("Λάθος τιμή της επιλογής %1: %2\n").arg(opt, value);
+            return 2;
+        }
+    }
+    const QString folder = QDir(args[1]).absolutePath();
+    TProgressBar bar(err, isatty(STDERR_FILENO) != 0);
+    const TDemoCounts c = CreateDemoFolder(folder, options,
+                                           [&bar](const QString& step, qint64 done, qint64 total) {
+                                               bar.Show(step, done, total);
+                                           },
+                                           server.used ? &server.server : nullptr);
+    bar.Finish();
+    out << QStringLiteral("Δημιουργήθηκε το δοκιμαστικό γραφείο στον φάκελο %1\n").arg(QDir::toNativeSeparators(folder));
+    out << QStringLiteral("Εταιρείες %1, πρόσωπα %2, έργα %3, κέντρα κόστους %4, υλικά %5\n")
+               .arg(c.companies)
+               .arg(c.persons)
+               .arg(c.projects)
+               .arg(c.costCenters)
+               .arg(c.materials);
+    out << QStringLiteral("Παραστατικά %1 (γραμμές υλικών %2), πληρωμές - εισπράξεις %3, κινήσεις ταμείου %4, "
+                          "αξιόγραφα και καταθέσεις %5, κινήσεις τραπεζών %6\n")
+               .arg(c.documents)
+               .arg(c.lines)
+               .arg(c.payments)
+               .arg(c.cashRows)
+               .arg(c.securities)
+               .arg(c.bankMoves);
+    out << QStringLiteral("Μηχανή: %1\n").arg(Describe(DataFolder::ConnectionFor(folder)));
+    return 0;
+}
+
 // Reference lists read from files: for now the bank directory.
 int Import(const QStringList& args, QTextStream& out, QTextStream& err)
 {
@@ -630,6 +750,8 @@ int RunAdminCommand(const QStringList& args, QTextStream& in, QTextStream& out, 
             return Backup(args, out, err);
         if (command == QLatin1String("restore"))
             return Restore(args, out, err);
+        if (command == QLatin1String("demo"))
+            return Demo(args, out, err);
         if (command == QLatin1String("words"))
             return Words(args, out, err);
         if (command == QLatin1String("--version") || command == QLatin1String("version")) {

@@ -102,26 +102,6 @@ QString DuplicateKey(const QSqlError& e, TEngine engine, QStringList& fields)
     return constraint.isEmpty() ? QString() : QStringLiteral("?");
 }
 
-// Values as each engine stores them: SQLite keeps dates and times as ISO text
-// and booleans as 0/1.
-QVariant ToEngine(TEngine engine, const QVariant& v)
-{
-    if (engine != TEngine::SQLite || v.isNull())
-        return v;
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
-    }
-}
-
 QByteArray LockKey(const QString& table, const QVariantList& key)
 {
     QString text = table.toUpper();
@@ -183,6 +163,25 @@ private:
 const QString LockedMessage = QStringLiteral("Η εγγραφή χρησιμοποιείται από άλλο χρήστη");
 
 } // namespace
+
+QVariant ToEngine(TEngine engine, const QVariant& v)
+{
+    if (engine != TEngine::SQLite || v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
 
 TEnhDatabase::TEnhDatabase(const QString& databaseName, QObject* parent)
     : QObject(parent), m_name(databaseName),

@@ -112,6 +112,10 @@ private:
     TStatementTrace m_trace;
 };
 
+// A value as the engine stores it: SQLite keeps dates and times as ISO text
+// and booleans as 0/1; PostgreSQL takes them as they are.
+QVariant ToEngine(TEngine engine, const QVariant& v);
+
 // Runs a block in one transaction: rolled back unless Commit() was reached.
 class TTransaction {
 public:

@@ -78,6 +78,10 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << QStringList{QStringLiteral("frob")} << 2 << QStringLiteral("Άγνωστη εντολή: frob");
         QTest::newRow("bad port") << QStringList{QStringLiteral("init"), QStringLiteral("/tmp/x"), QStringLiteral("--port"), QStringLiteral("x")}
                                   << 2 << QStringLiteral("Λάθος θύρα: x");
+        QTest::newRow("demo documents") << QStringList{QStringLiteral("demo"), QStringLiteral("/tmp/x"), QStringLiteral("--documents"), QStringLiteral("πολλά")}
+                                        << 2 << QStringLiteral("Λάθος τιμή της επιλογής --documents: πολλά");
+        QTest::newRow("demo until") << QStringList{QStringLiteral("demo"), QStringLiteral("/tmp/x"), QStringLiteral("--until"), QStringLiteral("31/02/2026")}
+                                    << 2 << QStringLiteral("Λάθος τιμή της επιλογής --until: 31/02/2026");
     }
     void errors()
     {
@@ -112,6 +116,26 @@ private Q_SLOTS:
         QCOMPARE(r.code, 1);
         QCOMPARE(r.err.trimmed(), QStringLiteral("Δεν δόθηκε κωδικός ασφαλείας"));
         QVERIFY(!QFileInfo::exists(other));
+    }
+
+    // The demo office in a new folder, with a line per step when no terminal
+    // shows the bar; a folder with data is refused.
+    void demo()
+    {
+        QTemporaryDir tmp;
+        const QString folder = tmp.filePath(QStringLiteral("Δοκιμή"));
+        const QStringList args{QStringLiteral("demo"), folder, QStringLiteral("--documents"), QStringLiteral("40"),
+                               QStringLiteral("--seed"), QStringLiteral("5")};
+        Run r = Admin(args);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("Δημιουργήθηκε το δοκιμαστικό γραφείο")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("Παραστατικά 40 ")), qPrintable(r.out));
+        QVERIFY(r.err.contains(QStringLiteral("Παραστατικά και πληρωμές 40/40")));
+        r = Admin({QStringLiteral("info"), folder});
+        QVERIFY2(r.out.contains(QStringLiteral("COMPANIS")) && r.out.contains(QStringLiteral("PERSONS")), qPrintable(r.out));
+        r = Admin(args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("περιέχει ήδη δεδομένα")), qPrintable(r.err));
     }
 
     void infoOnAFolderWithoutData()

@@ -1,0 +1,286 @@
+// The demo office obeys the program's own rules: documents name what exists,
+// payments are settled to the cent, paid cheques have their bank movements,
+// the person statement balances as plain SQL says; the same seed gives the
+// same data, and a database that holds data is refused.
+#include "core/globaldata.h"
+#include "data/autoincrement.h"
+#include "data/enhdatabase.h"
+#include "data/tabledef.h"
+#include "data/vareloerror.h"
+#include "demo/demooffice.h"
+#include "money/paymentrules.h"
+#include "reports/engine/reportlayout.h"
+#include "reports/engine/reportpage.h"
+#include "reports/prnr1.h"
+#include "support/testdatabase.h"
+
+#include <QCryptographicHash>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace varelo;
+
+namespace {
+
+const QDate Until(2026, 6, 30);
+
+TDemoOptions Options(qint64 documents, quint32 seed = 7)
+{
+    TDemoOptions o;
+    o.documents = documents;
+    o.seed = seed;
+    o.until = Until;
+    return o;
+}
+
+qint64 Count(TEnhDatabase* db, const char* sql) { return db->Scalar(db->Expand(QString::fromUtf8(sql))).toLongLong(); }
+
+// Every row of the tables the generator fills, in key order, as one digest.
+QByteArray Digest(TEnhDatabase* db)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const char* const tables[][2] = {{"PERSONS", "CD"},           {"PRJS", "ID"},           {"CSTCNTR", "ID"},
+                                     {"MATERIALSREL", "CD, SupCode"}, {"PRSTRN", "Trn_Id"}, {"INV", "InvId"},
+                                     {"CASHTRN", "Id"},            {"CHKS", "Id"},           {"BANKS1TRN", "Id"},
+                                     {"BANKS1", "Bank_Cd, Cd"}};
+    for (const auto& t : tables) {
+        QStringList order;
+        for (const QString& f : QString::fromUtf8(t[1]).split(QStringLiteral(", ")))
+            order << db->Ident(f);
+        QSqlQuery q = db->Exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(db->Ident(QString::fromUtf8(t[0])), order.join(QLatin1Char(','))));
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                hash.addData(q.value(i).toString().toUtf8() + '\x1f');
+    }
+    return hash.result().toHex();
+}
+
+} // namespace
+
+class TestDemoOffice : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestDatabase> m_t;
+    TDemoCounts m_counts;
+    TEnhDatabase* db() const { return m_t->db(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_t = std::make_unique<TTestDatabase>();
+        QList<qint64> done;
+        try {
+            m_counts = BuildDemoOffice(db(), Options(1500), [&done](const QString&, qint64 d, qint64) { done << d; });
+        } catch (const VareloError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(!done.isEmpty());
+    }
+
+    void sizesAndPeriod()
+    {
+        QCOMPARE(m_counts.companies, 3);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {COMPANIS}"), 3);
+        QCOMPARE(m_counts.persons, 2000);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRJS} WHERE {FLAGS} = 0"), 300);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {CSTCNTR} WHERE {FLAGS} = 0"), 50);
+        QVERIFY(Count(db(), "SELECT count(*) FROM {PRJS} WHERE {FLAGS} = 1") > 1); // in folders
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN} WHERE {FrmId} = 1"), 1500);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN} WHERE {FrmId} = 2"), m_counts.payments);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {INV}"), m_counts.lines);
+        // Every kind of money row is there.
+        QVERIFY(m_counts.lines > 1000 && m_counts.payments > 1000);
+        QVERIFY(Count(db(), "SELECT count(*) FROM {CHKS} WHERE {Kind} = '2'") > 50);
+        QVERIFY(Count(db(), "SELECT count(*) FROM {CHKS} WHERE {Kind} = '1' AND {Status} = 0") > 5);
+        QVERIFY(Count(db(), "SELECT count(*) FROM {CASHTRN} WHERE {Trn_Id} IS NULL") > 5);
+        QVERIFY(Count(db(), "SELECT count(*) FROM {BANKS1TRN} WHERE {Trn_Id} IS NULL") > 5);
+        QVERIFY(Count(db(), "SELECT count(*) FROM {MATERIALSREL}") > 2000);
+        // Five years up to the last day, none after it.
+        QCOMPARE(db()->Scalar(db()->Expand(QStringLiteral("SELECT max({Trn_Dt}) FROM {PRSTRN}"))).toDate() <= Until, true);
+        QVERIFY(db()->Scalar(db()->Expand(QStringLiteral("SELECT min({Trn_Dt}) FROM {PRSTRN}"))).toDate() >= Until.addYears(-5));
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {BANKS1TRN} WHERE {Trn_Dt} > '2026-06-30'"), 0);
+    }
+
+    // Every text fits its field (SQLite would keep a longer one, a server refuses it).
+    void textsFitTheirFields()
+    {
+        for (const TTableDef& def : TCatalogue::Instance().Tables())
+            for (const TFieldDef& f : def.fields)
+                if (f.type == TFieldType::String && f.size > 0)
+                    QVERIFY2(db()->Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE length(%2) > %3")
+                                              .arg(db()->Ident(def.name), db()->Ident(f.name))
+                                              .arg(f.size))
+                                     .toInt() == 0,
+                             qPrintable(def.name + QLatin1Char('.') + f.name));
+    }
+
+    void documentsNameWhatExists()
+    {
+        // No document names a person, project, cost center, type (of its
+        // window's subsystem) or VAT code that is not there.
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN} d WHERE NOT EXISTS (SELECT 1 FROM {PERSONS} p WHERE p.{CD} = d.{Prs_CD})"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN} d WHERE NOT EXISTS (SELECT 1 FROM {PRJS} p WHERE p.{CD} = d.{Prj_cd} "
+                             "AND (p.{FLAGS} = 0 OR p.{ID} = 1))"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN} d WHERE NOT EXISTS (SELECT 1 FROM {CSTCNTR} c WHERE c.{CD} = d.{CstCntr_Cd} "
+                             "AND (c.{FLAGS} = 0 OR c.{ID} = 1))"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN} d WHERE NOT EXISTS (SELECT 1 FROM {ACCTRNTB} t WHERE t.{CD} = d.{TRN_CD} "
+                             "AND t.{SubSys} = CAST(d.{FrmId} AS VARCHAR(6)))"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN} d WHERE NOT EXISTS (SELECT 1 FROM {VATACC} v WHERE v.{CD} = d.{Vat_perc})"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN} d WHERE NOT EXISTS (SELECT 1 FROM {COMPANIS} c WHERE c.{CD} = d.{COMPANY_CD})"), 0);
+        // Material lines: of a document, under a code the supplier has.
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {INV} l WHERE NOT EXISTS (SELECT 1 FROM {PRSTRN} d JOIN {MATERIALSREL} r "
+                             "ON r.{CD} = d.{Prs_CD} AND r.{SupCode} = l.{MaterCode} WHERE d.{Trn_Id} = l.{TrnId} AND d.{FrmId} = 1)"), 0);
+        // A document with lines stores their sums.
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN} d JOIN (SELECT {TrnId}, sum({NetValue}) n, sum({VatValue}) v "
+                             "FROM {INV} GROUP BY {TrnId}) l ON l.{TrnId} = d.{Trn_Id} AND d.{FrmId} = 1 "
+                             "WHERE abs(l.n - d.{AMNT}) > 0.005 OR abs(l.v - d.{Vat_amnt}) > 0.005"), 0);
+        // Security rows and cash rows of a payment name its company, person and type.
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {CHKS} c WHERE NOT EXISTS (SELECT 1 FROM {PRSTRN} d WHERE d.{COMPANY_CD} = c.{Company_cd} "
+                             "AND d.{Trn_Id} = c.{Trn_Id} AND d.{FrmId} = 2 AND d.{Prs_CD} = c.{Prs_cd} AND d.{TRN_CD} = c.{Trn_cd})"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {CASHTRN} c WHERE c.{Trn_Id} IS NOT NULL AND NOT EXISTS (SELECT 1 FROM {PRSTRN} d "
+                             "WHERE d.{COMPANY_CD} = c.{Company_cd} AND d.{Trn_Id} = c.{Trn_Id} AND d.{FrmId} = 2)"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {CASHTRN} c WHERE NOT EXISTS (SELECT 1 FROM {PARTNERS} p "
+                             "WHERE p.{Company_Cd} = c.{Company_cd} AND p.{CD} = c.{Partn_Cd})"), 0);
+        // Accounts of banks that exist.
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {CHKS} c WHERE NOT EXISTS (SELECT 1 FROM {BANKS1} a "
+                             "WHERE a.{Bank_Cd} = c.{Bank_Cd} AND a.{Cd} = c.{BankAccCd})"), 0);
+    }
+
+    void personsHaveValidTaxNumbers()
+    {
+        QSqlQuery q = db()->Exec(db()->Expand(QStringLiteral("SELECT {AFM}, {CAT_CD} FROM {PERSONS}")));
+        QSet<QString> seen;
+        while (q.next()) {
+            const QString afm = q.value(0).toString();
+            QVERIFY2(TGlobalData::CheckTaxNumber(afm), qPrintable(afm));
+            QVERIFY2(!seen.contains(afm), qPrintable(afm));
+            seen.insert(afm);
+        }
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PERSONS} p WHERE NOT EXISTS (SELECT 1 FROM {PRSCAT} c WHERE c.{CD} = p.{CAT_CD})"), 0);
+        QCOMPARE(TaxNumberWithCheckDigit(QStringLiteral("09401420")), QStringLiteral("094014201"));
+        // The IBANs of the accounts and of the deposits name branches of the bank directory.
+        QCOMPARE(GreekIban(QStringLiteral("011"), QStringLiteral("0125"), QStringLiteral("0000000012300695")),
+                 QStringLiteral("GR1601101250000000012300695"));
+        QSqlQuery ibans = db()->Exec(db()->Expand(QStringLiteral(
+            "SELECT {IBAN} FROM {BANKS1} UNION SELECT {IBAN} FROM {CHKS} WHERE {Kind} = '2'")));
+        QStringList all;
+        while (ibans.next())
+            all << ibans.value(0).toString();
+        ibans.finish();
+        for (const QString& iban : all)
+            QVERIFY2(IbanBranch(db(), iban).has_value(), qPrintable(iban));
+        QVERIFY(all.size() > 5);
+    }
+
+    void paymentsAreSettled()
+    {
+        // Cash and securities of every payment add up to what it settles.
+        QSqlQuery q = db()->Exec(db()->Expand(QStringLiteral(
+            "SELECT d.{COMPANY_CD}, d.{Trn_Id}, d.{AMNT}, d.{Vat_amnt}, d.{PARAKRATHSH} FROM {PRSTRN} d WHERE d.{FrmId} = 2")));
+        QList<QVariantList> payments;
+        while (q.next())
+            payments << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+        q.finish();
+        for (const QVariantList& p : payments) {
+            const double due = DueAmount(p[2].toDouble(), p[3].toDouble(), p[4].toDouble());
+            const double settled = SettledAmount(db(), p[0], p[1]);
+            QVERIFY2(std::abs(due - settled) < 0.005,
+                     qPrintable(QStringLiteral("%1: %2 / %3").arg(p[1].toInt()).arg(due).arg(settled)));
+        }
+        QCOMPARE(payments.size(), int(m_counts.payments));
+        // Cheque numbers are unique within company and kind.
+        QCOMPARE(Count(db(), "SELECT count(*) FROM (SELECT {Company_cd}, {Kind}, {Aa} FROM {CHKS} WHERE {Kind} <> '2' "
+                             "GROUP BY {Company_cd}, {Kind}, {Aa} HAVING count(*) > 1) x"), 0);
+    }
+
+    void paidSecuritiesHaveTheirBankMovement()
+    {
+        // Paid cheques and notes (status 9) and booked deposits (status 1):
+        // one movement each, of the security's amount, on its account.
+        const qint64 booked = Count(db(), "SELECT count(*) FROM {CHKS} WHERE ({Kind} <> '2' AND {Status} = 9) OR ({Kind} = '2' AND {Status} = 1)");
+        QVERIFY(booked > 100);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {CHKS} c WHERE (({Kind} <> '2' AND {Status} = 9) OR ({Kind} = '2' AND {Status} = 1)) "
+                             "AND NOT EXISTS (SELECT 1 FROM {BANKS1TRN} b WHERE b.{Company_cd} = c.{Company_cd} AND b.{Trn_Id} = c.{Trn_Id} "
+                             "AND abs(b.{Amnt} - c.{Amnt}) < 0.005 AND b.{Banks_Cd} = c.{Bank_Cd} AND b.{Banks1_Cd} = c.{BankAccCd} "
+                             "AND b.{Trn_Dt} = c.{Pay_date})"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {BANKS1TRN} WHERE {Trn_Id} IS NOT NULL"), booked);
+        // Open securities have none, and are not yet due (cheques) or recent (deposits).
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {CHKS} WHERE {Status} = 0 AND {Kind} <> '2' AND {Pay_date} <= '2026-06-30'"), 0);
+        // Movements written for a security are not editable by hand; free ones are.
+        const QString canUpdate = db()->Expand(QStringLiteral("SELECT count(*) FROM {BANKS1TRN} WHERE {Trn_Id} IS %1 NULL AND {CanUpdate} = ?"));
+        QCOMPARE(db()->Scalar(canUpdate.arg(QStringLiteral("NOT")), {true}).toInt(), 0);
+        QCOMPARE(db()->Scalar(canUpdate.arg(QString()), {false}).toInt(), 0);
+    }
+
+    void numberingFollowsTheRows()
+    {
+        // New records of every numbered table take numbers after the demo's.
+        TStandardAutoIncrement numbers(db());
+        numbers.Prepare();
+        const char* const tables[][2] = {{"PRSTRN", "Trn_Id"}, {"INV", "InvId"}, {"CHKS", "Id"}, {"BANKS1TRN", "Id"},
+                                         {"PERSONS", "Id"},    {"PRJS", "ID"},    {"CSTCNTR", "ID"}};
+        for (const auto& t : tables) {
+            const int highest = db()->Scalar(QStringLiteral("SELECT max(%1) FROM %2")
+                                                 .arg(db()->Ident(QString::fromUtf8(t[1])), db()->Ident(QString::fromUtf8(t[0]))))
+                                    .toInt();
+            QVERIFY2(numbers.NextValue(QString::fromUtf8(t[0])) > highest, t[0]);
+        }
+    }
+
+    void personStatementBalancesAsPlainSql()
+    {
+        // The signed amounts of every document: credit side plus, debit side minus.
+        const double expected =
+            db()->Scalar(db()->Expand(QStringLiteral(
+                             "SELECT sum(CASE t.{Prs} WHEN 1 THEN d.{AMNT} + d.{Vat_amnt} WHEN 0 THEN -(d.{AMNT} + d.{Vat_amnt}) "
+                             "ELSE 0 END) FROM {PRSTRN} d JOIN {ACCTRNTB} t ON t.{CD} = d.{TRN_CD}")))
+                .toDouble();
+        TR1Criteria c;
+        c.fromOn = c.toOn = false;
+        c.summary = true;
+        c.printMaterials = c.printComments = false;
+        TPrnR1 report(db(), c);
+        report.SetSource(PersonMovementRows(db(), c));
+        const QString pages = DumpPages(LayoutReport(report));
+        const QString grand = pages.mid(pages.lastIndexOf(QStringLiteral("Γενικά Σύνολα")));
+        QVERIFY2(!grand.isEmpty(), qPrintable(pages.right(2000)));
+        // The report's sums: debit, its VAT, credit, its VAT, then the two
+        // gross sides; the balance is what the gross sides leave.
+        QList<double> sums;
+        QLocale greek(QLocale::Greek, QLocale::Greece);
+        static const QRegularExpression number(QStringLiteral("\"(-?[0-9.]+,[0-9]{2})\""));
+        for (auto m = number.globalMatch(grand); m.hasNext();)
+            sums << greek.toDouble(m.next().captured(1));
+        QVERIFY2(sums.size() == 6, qPrintable(grand));
+        QCOMPARE(std::round((sums[4] + sums[5]) * 100), std::round(expected * 100));
+        QVERIFY(std::abs(expected) > 1000); // open balances exist: the check means something
+    }
+
+    void sameSeedSameData()
+    {
+        TTestDatabase other;
+        BuildDemoOffice(other.db(), Options(300, 11));
+        TTestDatabase again;
+        BuildDemoOffice(again.db(), Options(300, 11));
+        QCOMPARE(Digest(other.db()), Digest(again.db()));
+        TTestDatabase third;
+        BuildDemoOffice(third.db(), Options(300, 12));
+        QVERIFY(Digest(third.db()) != Digest(other.db()));
+    }
+
+    void refusesADatabaseWithData()
+    {
+        const qint64 before = Count(db(), "SELECT count(*) FROM {PRSTRN}");
+        try {
+            BuildDemoOffice(db(), Options(10));
+            QFAIL("a filled database was accepted");
+        } catch (const VareloError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("νέο φάκελο δεδομένων")), qPrintable(e.message()));
+        }
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PRSTRN}"), before);
+    }
+
+    void cleanupTestCase() { m_t.reset(); }
+};
+
+QTEST_MAIN(TestDemoOffice)
+#include "test_demooffice.moc"
