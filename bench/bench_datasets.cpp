@@ -15,6 +15,8 @@
 #include "data/schema.h"
 #include "data/vareloerror.h"
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -30,6 +32,7 @@
 #include <string>
 
 using namespace varelo;
+using namespace varelo::bench;
 
 namespace {
 
@@ -50,29 +53,6 @@ QVariantList KeyOfRow(int i)
 // iteration, so that no locate is served from the rows an earlier one cached.
 int MiddleRow(int k) { return RowCount / 2 + k % 400 * 101; }
 int NearEndRow(int k) { return RowCount - 10'000 + k % 90 * 101; }
-
-QString ServerSetting() { return qEnvironmentVariable("VARELO_TEST_PG"); }
-
-TConnectionInfo ServerInfo(const QString& database)
-{
-    TConnectionInfo info;
-    info.engine = TEngine::PostgreSQL;
-    info.database = database;
-    info.user = QStringLiteral("postgres");
-    for (const QString& part : ServerSetting().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = part.section(QLatin1Char('='), 0, 0);
-        const QString value = part.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("host"))
-            info.host = value;
-        else if (key == QLatin1String("port"))
-            info.port = value.toInt();
-        else if (key == QLatin1String("user"))
-            info.user = value;
-        else if (key == QLatin1String("password"))
-            info.password = value;
-    }
-    return info;
-}
 
 // A database with the whole schema, thrown away at the end of the run.
 class TBenchDatabase {

@@ -21,6 +21,8 @@
 #include "reports/engine/reportpainter.h"
 #include "reports/engine/reportsums.h"
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -38,48 +40,11 @@
 #include <thread>
 
 using namespace varelo;
+using namespace varelo::bench;
 
 namespace {
 
 int RowCount = 1'000'000;
-
-long StatusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Samples the heap while a benchmark runs and keeps its highest point.
-class THeapWatch {
-public:
-    THeapWatch() : m_base((malloc_trim(0), StatusKb("RssAnon"))), m_peak(m_base) {
-        m_thread = std::thread([this] {
-            while (!m_stop) {
-                const long now = StatusKb("RssAnon");
-                if (now > m_peak) m_peak = now;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
-    }
-    ~THeapWatch() { Stop(); }
-    long GrowthKb() {
-        Stop();
-        return m_peak - m_base;
-    }
-
-private:
-    void Stop() {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-    }
-    long m_base;
-    std::atomic<long> m_peak;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 // A data folder with the movements (a table of their own) and the persons.
 struct TBenchData {

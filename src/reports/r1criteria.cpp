@@ -53,11 +53,10 @@ QString TR1Criteria::Condition(TEnhDatabase* db, QVariantList& values) const
     return db->Expand(parts.isEmpty() ? QStringLiteral("1 = 1") : parts.join(QStringLiteral(" AND ")));
 }
 
-std::unique_ptr<TReportSource> PersonMovementRows(TEnhDatabase* db, const TR1Criteria& criteria)
+QString PersonMovementSql(TEnhDatabase* db, const TR1Criteria& criteria, QVariantList& values)
 {
-    QVariantList values;
     const QString condition = criteria.Condition(db, values);
-    const QString sql = db->Expand(
+    return db->Expand(
         QStringLiteral(
             "SELECT d.{COMPANY_CD}, o.{DESCR}, d.{Prs_CD}, p.{FIRM}, p.{AFM}, d.{Trn_Dt}, d.{TRN_CD}, t.{DESCR}, "
             "t.{Prs}, d.{INV_CD}, d.{INV_SER}, d.{INV_AA}, d.{Prj_cd}, "
@@ -70,6 +69,12 @@ std::unique_ptr<TReportSource> PersonMovementRows(TEnhDatabase* db, const TR1Cri
             "LEFT JOIN {PERSONS} p ON p.{CD} = d.{Prs_CD} LEFT JOIN {ACCTRNTB} t ON t.{CD} = d.{TRN_CD} "
             "WHERE %1 ORDER BY d.{COMPANY_CD}, d.{Prs_CD}, d.{Trn_Dt}, d.{TRN_CD}, d.{Trn_Id}, d.{FrmId}")
             .arg(condition));
+}
+
+std::unique_ptr<TReportSource> PersonMovementRows(TEnhDatabase* db, const TR1Criteria& criteria)
+{
+    QVariantList values;
+    const QString sql = PersonMovementSql(db, criteria, values);
     return std::make_unique<TQuerySource>(
         db, sql, values,
         QList<TReportColumn>{{QStringLiteral("COMPANY_CD"), QStringLiteral("Εταιρεία"), TColumnType::Integer},

@@ -47,6 +47,8 @@ struct TR1Criteria {
     QString Condition(TEnhDatabase* db, QVariantList& values) const;
 };
 
+// The statement PersonMovementRows reads its rows with, and its bound values.
+QString PersonMovementSql(TEnhDatabase* db, const TR1Criteria& criteria, QVariantList& values);
 // The documents of the criteria by company, person, date, type and number,
 // with their company, person, type, project and cost center: read as the
 // report is laid out.
