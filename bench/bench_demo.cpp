@@ -501,6 +501,15 @@ int main(int argc, char** argv)
         return RunWriter(writer, mark);
     benchmark::Initialize(&argc, argv);
     OpenOffice();
+    if (qEnvironmentVariableIsSet("VARELO_BENCH_TRACE")) {
+        // Every statement with the milliseconds since the one before it.
+        static QElapsedTimer clock;
+        clock.start();
+        Db->SetTrace([](const QString& sql, const QVariantList& params) {
+            std::printf("%6lld ms  %s  %s\n", clock.restart(), qPrintable(sql.left(3000)),
+                        qPrintable(QVariant(params).toStringList().join(QLatin1Char('|')).left(120)));
+        });
+    }
     std::printf("Office: %s, %s documents of the documents window\n",
                 Db->Engine() == TEngine::SQLite ? "SQLite" : "PostgreSQL",
                 qPrintable(Db->Scalar(Db->Expand(QStringLiteral("SELECT count(*) FROM {PRSTRN} WHERE {FrmId} = 1"))).toString()));

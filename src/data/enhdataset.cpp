@@ -312,6 +312,16 @@ bool TEnhDataSet::IsEmpty()
     return DoCount() == 0;
 }
 
+bool TEnhDataSet::HasPrior()
+{
+    return Active() && m_state != TDataSetState::Insert && m_pos > 0 && DoRowExists(m_pos - 1);
+}
+
+bool TEnhDataSet::HasNext()
+{
+    return Active() && m_state != TDataSetState::Insert && m_pos >= 0 && DoRowExists(m_pos + 1);
+}
+
 void TEnhDataSet::CalculateFields(QVariantList& row)
 {
     if (m_dataFieldCount == FieldCount())
@@ -494,6 +504,7 @@ void TEnhDataSet::Refresh()
     CheckActive();
     CheckBrowseMode();
     const int near = m_pos >= 0 ? m_pos - DoPositionShift() : 0;
+    DoForgetCount();
     DoInvalidate();
     int pos = m_pos >= 0 ? DoPositionOf(m_buffer) : 0;
     if (pos < 0)

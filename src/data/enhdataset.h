@@ -137,6 +137,10 @@ public:
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     bool IsEmpty();
+    // Whether a row comes before / after the current one: read from the
+    // neighbouring rows, without counting the rows shown.
+    bool HasPrior();
+    bool HasNext();
     void First();
     void Last();
     void Next();
@@ -221,6 +225,7 @@ protected:
     virtual void DoLockRecord(const QVariantList&) {}
     virtual void DoUnlockRecord() {}
     virtual void DoInvalidate() {}                   // forget cached rows
+    virtual void DoForgetCount() {}                  // Refresh: count the rows shown again
     // Positions the dataset works with may be shifted from the true ones (a
     // table that located a row without counting the rows before it): the
     // shift, worked out when asked. Next and Prior never ask.

@@ -129,11 +129,12 @@ void TEnhTable::CancelRange()
         Reposition();
 }
 
-void TEnhTable::SetFilter(const QString& condition, const QVariantList& values)
+void TEnhTable::SetFilter(const QString& condition, const QVariantList& values, const QStringList& fixedFields)
 {
     CheckBrowseMode();
     m_filter = condition.trimmed();
     m_filterParams = values;
+    m_filterFixed = m_filter.isEmpty() ? QStringList() : fixedFields;
     if (Active()) {
         DoInvalidate();
         ReloadCurrent(0);
@@ -280,6 +281,15 @@ int TEnhTable::FixedFields() const
     return fixed;
 }
 
+int TEnhTable::SeekFixedFields() const
+{
+    int fixed = FixedFields();
+    while (fixed < m_order.size() &&
+           m_filterFixed.contains(Fields(m_order[fixed].field)->FieldName(), Qt::CaseInsensitive))
+        ++fixed;
+    return fixed;
+}
+
 QString TEnhTable::WhereClause(QVariantList& params, TSeek seek) const
 {
     QStringList conds;
@@ -354,7 +364,7 @@ QString TEnhTable::Beyond(const QVariantList& row, bool after, bool orEqual, QVa
     TEnhDatabase* db = Database();
     // Fields the range or the master link hold to one value are equal in
     // every row shown: only the fields after them order the rows.
-    const QList<OrderField> order = m_order.mid(FixedFields());
+    const QList<OrderField> order = m_order.mid(SeekFixedFields());
     if (order.isEmpty())
         return orEqual ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0");
     // Usual case (primary key order, or an index on required fields): one
@@ -519,6 +529,7 @@ QVariantList TEnhTable::KeyOf(const QVariantList& row) const
 
 void TEnhTable::DoOpen()
 {
+    m_keptCount = -1;
     const TTableDef& def = Definition();
     if (!Database() || !Database()->Connected())
         throw VareloError(QStringLiteral("Η βάση δεδομένων δεν είναι ανοιχτή"));
@@ -552,21 +563,43 @@ void TEnhTable::DoInvalidate()
     m_anchorRow.clear();
     m_shift = 0;
     m_shiftKnown = true;
+    m_anchorRowsToEnd = -1;
+}
+
+QString TEnhTable::CountKey() const
+{
+    QVariantList params;
+    QString key = WhereClause(params, TSeek::None);
+    for (const QVariant& p : params)
+        key += QChar(0x1f) + p.toString() + QChar(0x1e) + QString::number(p.typeId());
+    return key;
 }
 
 int TEnhTable::DoCount()
 {
-    if (m_count < 0)
-        m_count = CountWhere({}, {});
+    if (m_count < 0) {
+        const QString key = CountKey();
+        if (m_keptCount >= 0 && key == m_countKey) {
+            m_count = m_keptCount;
+        } else {
+            m_count = CountWhere({}, {});
+            m_countKey = key;
+        }
+        m_keptCount = m_count;
+    }
     return m_count;
 }
 
 int TEnhTable::DoPositionShift()
 {
     if (!m_shiftKnown) {
-        QVariantList params;
-        const QString before = Beyond(m_anchorRow, false, false, params);
-        m_shift = m_anchorPosition - CountWhere(before, params, TSeek::Before);
+        if (m_anchorRowsToEnd >= 0) {
+            m_shift = m_anchorPosition - (DoCount() - m_anchorRowsToEnd);
+        } else {
+            QVariantList params;
+            const QString before = Beyond(m_anchorRow, false, false, params);
+            m_shift = m_anchorPosition - CountWhere(before, params, TSeek::Before);
+        }
         m_shiftKnown = true;
     }
     return m_shift;
@@ -580,6 +613,7 @@ void TEnhTable::Anchor(const QVariantList& row, const QList<QVariantList>& page,
     m_anchorRow = row;
     m_anchorPosition = position;
     m_shiftKnown = false;
+    m_anchorRowsToEnd = -1;
     m_readPage = position / PageSize;
     m_readStep = 1;
     m_readAhead = 1;
@@ -634,8 +668,11 @@ const QVariantList* TEnhTable::RowPtr(int position)
             const QString cond = Beyond(prev->last(), true, false, params);
             const int wanted = PageSize * m_readAhead;
             rows = Select(cond, params, false, wanted, 0, TSeek::After);
-            if (rows.size() < wanted && m_shiftKnown)
+            if (rows.size() < wanted && m_shiftKnown) {
                 m_count = page * PageSize + int(rows.size()) - m_shift;
+                m_keptCount = m_count;
+                m_countKey = CountKey();
+            }
             int p = page;
             for (qsizetype at = PageSize; at < rows.size(); at += PageSize)
                 if (!m_pages.contains(++p))
@@ -730,6 +767,8 @@ int TEnhTable::DoPositionOf(const QVariantList& row)
     const int at = CurrentPosition() / PageSize == AnchorPosition / PageSize ? AnchorPosition + 10 * PageSize
                                                                              : AnchorPosition;
     Anchor(stored, page, at);
+    if (page.size() < PageSize)
+        m_anchorRowsToEnd = int(page.size());
     return at;
 }
 
@@ -747,6 +786,8 @@ bool TEnhTable::DoLastPosition(int& position)
     DoInvalidate();
     if (rows.size() < PageSize) {
         m_count = int(rows.size());
+        m_keptCount = m_count;
+        m_countKey = CountKey();
         CachePage(0, rows);
         position = std::max(0, int(rows.size()) - 1);
         return true;
@@ -754,6 +795,7 @@ bool TEnhTable::DoLastPosition(int& position)
     const int at = CurrentPosition() / PageSize == AnchorPosition / PageSize ? AnchorPosition + 10 * PageSize
                                                                              : AnchorPosition;
     Anchor(rows.first(), rows, at);
+    m_anchorRowsToEnd = PageSize;
     position = at + PageSize - 1;
     return true;
 }
@@ -801,16 +843,19 @@ bool TEnhTable::DoFindRow(const QList<int>& fields, const QVariantList& values, 
 
 void TEnhTable::DoInsertRow(QVariantList& row)
 {
+    m_keptCount = -1;
     TRowWriter(Database(), Definition(), DataFieldNames()).Insert(row);
 }
 
 void TEnhTable::DoUpdateRow(const QVariantList& oldRow, QVariantList& row)
 {
+    m_keptCount = -1;
     TRowWriter(Database(), Definition(), DataFieldNames()).Update(oldRow, row);
 }
 
 void TEnhTable::DoDeleteRow(const QVariantList& row)
 {
+    m_keptCount = -1;
     TRowWriter(Database(), Definition(), DataFieldNames()).Delete(row);
 }
 

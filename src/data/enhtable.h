@@ -37,7 +37,10 @@ public:
     void CancelRange();
     // An SQL condition on this table's fields, with its values bound to "?".
     // The condition's text comes from the program, never from input.
-    void SetFilter(const QString& condition, const QVariantList& values = {});
+    // fixedFields names fields the condition holds to one value in every row
+    // ("COMPANY_CD = ?"): reading on from a row then seeks on the index
+    // fields after them, which the engines answer from the index at once.
+    void SetFilter(const QString& condition, const QVariantList& values = {}, const QStringList& fixedFields = {});
     void ClearFilter() { SetFilter({}); }
 
     // Detail of a master dataset: shows the rows whose leading index fields
@@ -81,6 +84,7 @@ protected:
     void DoLockRecord(const QVariantList& row) override;
     void DoUnlockRecord() override;
     void DoInvalidate() override;
+    void DoForgetCount() override { m_keptCount = -1; }
     int DoPositionShift() override;
     bool DoRowExists(int position) override;
     bool DoFindRow(const QList<int>& fields, const QVariantList& values, TLocateOptions options,
@@ -154,6 +158,20 @@ private:
     QList<int> m_keyFields; // the primary key's fields
     int m_shift = 0;
     bool m_shiftKnown = true;
+    // Rows from the anchor to the end of the rows shown (the anchor read
+    // among the last page), -1 when unknown: its true position is then the
+    // count less these, which saves counting the rows before it.
+    int m_anchorRowsToEnd = -1;
+    QStringList m_filterFixed;
+    // The count of the rows shown, kept across re-reads of the same rows
+    // (another order, the last page, the same filter again): counting a
+    // table of millions is the dearest statement a window runs. Forgotten
+    // when this dataset writes, on Refresh and when the rows shown change.
+    int m_keptCount = -1;
+    QString m_countKey;
+    QString CountKey() const;
+    // FixedFields() and then the order fields the filter holds to one value.
+    int SeekFixedFields() const;
     QList<QVariantList> FindRows(const QList<int>& fields, const QVariantList& values, TLocateOptions options, int limit);
     void Anchor(const QVariantList& row, const QList<QVariantList>& page, int position);
 };

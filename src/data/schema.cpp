@@ -24,6 +24,15 @@ const QList<Migration>& Migrations()
 {
     static const QList<Migration> list = {
         {1, [](TEnhDatabase*) {}},
+        // Secondary indexes end with the primary key (see PhysicalIndexFields).
+        {2,
+         [](TEnhDatabase* db) {
+             for (const TTableDef& def : TCatalogue::Instance().Tables())
+                 if (db->TableExists(def.name)) {
+                     DropIndexes(db, def);
+                     CreateIndexes(db, def);
+                 }
+         }},
     };
     return list;
 }
@@ -83,11 +92,31 @@ void CreateTable(TEnhDatabase* db, const TTableDef& def)
     tx.Commit();
 }
 
+// The fields an index is made of on disk: its own, then (for an index that
+// is not unique) the primary-key fields it lacks. Windows and printouts read
+// in the order of an index followed by the key, a page at a time; with the
+// key in the index the engine walks the index and stops after a page,
+// instead of sorting every row that the condition leaves.
+static QStringList PhysicalIndexFields(const TTableDef& def, const TIndexDef& idx)
+{
+    QStringList fields = idx.fields;
+    if (idx.unique)
+        return fields;
+    for (const QString& k : def.primaryKey) {
+        bool present = false;
+        for (const QString& f : fields)
+            present = present || f.compare(k, Qt::CaseInsensitive) == 0;
+        if (!present)
+            fields << k;
+    }
+    return fields;
+}
+
 void CreateIndexes(TEnhDatabase* db, const TTableDef& def, bool ifMissing)
 {
     for (const TIndexDef& idx : def.indexes) {
         QStringList parts;
-        for (const QString& f : idx.fields) {
+        for (const QString& f : PhysicalIndexFields(def, idx)) {
             const TFieldDef* fd = def.Field(f);
             if (!fd)
                 throw VareloError(QStringLiteral("Το ευρετήριο %1 του πίνακα %2 αναφέρει άγνωστο πεδίο %3")

@@ -492,14 +492,15 @@ void TDmDocuments::InsertPayment(const QVariantHash& values)
 void TDmDocuments::ShowDocuments(bool companyOnly, const std::optional<TDocumentCriteria>& criteria)
 {
     QVariantList values;
+    QStringList fixed;
     const QString condition = DocumentCondition(Database(), m_frmId, companyOnly, m_context().companyCode,
-                                                criteria ? &*criteria : nullptr, values);
+                                                criteria ? &*criteria : nullptr, values, &fixed);
     // The document shown stays current when the new choice still shows it;
     // otherwise the newest one is.
     const bool had = m_documents->Active() && !m_documents->IsEmpty();
     const int company = had ? m_documents->FieldByName(QStringLiteral("COMPANY_CD"))->AsInteger() : 0;
     const int trnId = had ? m_documents->FieldByName(QStringLiteral("Trn_Id"))->AsInteger() : 0;
-    m_documents->SetFilter(condition, values);
+    m_documents->SetFilter(condition, values, fixed);
     if (m_documents->Active() && !(had && Locate(company, trnId)))
         m_documents->Last();
 }

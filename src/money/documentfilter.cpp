@@ -36,19 +36,18 @@ void ResetDocumentChoices()
 }
 
 QString DocumentCondition(TEnhDatabase* db, int frmId, bool companyOnly, int companyCode,
-                          const TDocumentCriteria* criteria, QVariantList& values)
+                          const TDocumentCriteria* criteria, QVariantList& values, QStringList* fixed)
 {
-    QStringList parts{QStringLiteral("{FrmId} = ?")};
-    values << frmId;
-    if (companyOnly) {
-        parts << QStringLiteral("{COMPANY_CD} = ?");
-        values << companyCode;
-    }
+    QStringList parts;
+    QStringList names;
+    auto equal = [&](const char* field, const QVariant& value) {
+        names << QLatin1String(field);
+        values << value;
+    };
+    equal("FrmId", frmId);
+    if (companyOnly)
+        equal("COMPANY_CD", companyCode);
     if (criteria) {
-        auto equal = [&](const char* field, const QVariant& value) {
-            parts << QStringLiteral("{%1} = ?").arg(QLatin1String(field));
-            values << value;
-        };
         if (!criteria->person.trimmed().isEmpty())
             equal("Prs_CD", criteria->person.trimmed());
         if (!criteria->project.trimmed().isEmpty())
@@ -66,6 +65,10 @@ QString DocumentCondition(TEnhDatabase* db, int frmId, bool companyOnly, int com
             values << criteria->to;
         }
     }
+    if (fixed)
+        *fixed = names;
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        parts.prepend(QStringLiteral("{%1} = ?").arg(names[i]));
     return db->Expand(parts.join(QStringLiteral(" AND ")));
 }
 

@@ -91,12 +91,14 @@ void TDBNavigator::UpdateButtons()
     const bool active = ds && ds->Active();
     const bool editing = active && ds->IsEditing();
     const bool browsing = active && !editing;
-    const bool rows = active && ds->RecordCount() > 0;
-    const int pos = active ? ds->RecNo() : -1;
-    actFirst->setEnabled(browsing && pos > 0);
-    actPrior->setEnabled(browsing && pos > 0);
-    actNext->setEnabled(browsing && rows && pos < ds->RecordCount() - 1);
-    actLast->setEnabled(browsing && rows && pos < ds->RecordCount() - 1);
+    // The neighbouring rows tell, without counting a table of millions.
+    const bool rows = active && !ds->IsEmpty();
+    const bool prior = browsing && rows && ds->HasPrior();
+    const bool next = browsing && rows && ds->HasNext();
+    actFirst->setEnabled(prior);
+    actPrior->setEnabled(prior);
+    actNext->setEnabled(next);
+    actLast->setEnabled(next);
     actInsert->setEnabled(browsing);
     actDelete->setEnabled(browsing && rows);
     actEdit->setEnabled(browsing && rows);

@@ -51,7 +51,7 @@ private Q_SLOTS:
         r = Admin({QStringLiteral("info"), folder});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains(database.isEmpty() ? QStringLiteral("Μηχανή: SQLite") : QStringLiteral("Μηχανή: PostgreSQL")));
-        QVERIFY(r.out.contains(QStringLiteral("Έκδοση δομής: 1 (της εφαρμογής: 1)")));
+        QVERIFY(r.out.contains(QStringLiteral("Έκδοση δομής: 2 (της εφαρμογής: 2)")));
         QRegularExpression companies(QStringLiteral("COMPANIS\\s+1\\n"));
         QVERIFY2(companies.match(r.out).hasMatch(), qPrintable(r.out));
 

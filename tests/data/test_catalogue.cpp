@@ -156,14 +156,15 @@ private Q_SLOTS:
     }
 
     // File maintenance rebuilds an index the way the catalogue defines it,
-    // whatever the database held under that name.
+    // whatever the database held under that name: its fields, then the
+    // primary-key fields it lacks (so that paging in its order seeks it).
     void rebuildRestoresDescendingIndex()
     {
         TTestDatabase& t = *m_db;
         const TTableDef& def = TCatalogue::Instance().Get(QStringLiteral("EmployeeTrans.DB"));
         const QString idate = StoredIndexName(t, def, QStringLiteral("IDate"));
         const QString iemp = StoredIndexName(t, def, QStringLiteral("IEmpDateContr"));
-        QCOMPARE(IndexColumns(t, idate), QStringLiteral("contractid DESC, date DESC"));
+        QCOMPARE(IndexColumns(t, idate), QStringLiteral("contractid DESC, date DESC, employeeid DESC, responsibleid DESC"));
 
         t.db()->Exec(QStringLiteral("DROP INDEX %1").arg(t.db()->Ident(idate)));
         t.db()->Exec(
@@ -172,8 +173,8 @@ private Q_SLOTS:
         QCOMPARE(IndexColumns(t, idate), QStringLiteral("date ASC"));
 
         RebuildIndexes(t.db(), def);
-        QCOMPARE(IndexColumns(t, idate), QStringLiteral("contractid DESC, date DESC"));
-        QCOMPARE(IndexColumns(t, iemp), QStringLiteral("employeeid ASC, date ASC, contractid ASC"));
+        QCOMPARE(IndexColumns(t, idate), QStringLiteral("contractid DESC, date DESC, employeeid DESC, responsibleid DESC"));
+        QCOMPARE(IndexColumns(t, iemp), QStringLiteral("employeeid ASC, date ASC, contractid ASC, responsibleid ASC"));
     }
 
     void keysAndUniqueIndexes_data()
