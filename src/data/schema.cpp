@@ -32,6 +32,7 @@ const QList<Migration>& Migrations()
                      DropIndexes(db, def);
                      CreateIndexes(db, def);
                  }
+             UpdateStatistics(db);
          }},
     };
     return list;
@@ -134,6 +135,11 @@ void CreateIndexes(TEnhDatabase* db, const TTableDef& def, bool ifMissing)
                           db->Ident(PhysicalIndexName(def, idx.name)), db->Ident(def.name),
                           parts.join(QStringLiteral(", ")), ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString()));
     }
+}
+
+void UpdateStatistics(TEnhDatabase* db)
+{
+    db->Exec(QStringLiteral("ANALYZE"));
 }
 
 void DropIndexes(TEnhDatabase* db, const TTableDef& def)

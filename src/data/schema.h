@@ -26,6 +26,11 @@ void CreateIndexes(TEnhDatabase* db, const TTableDef& def, bool ifMissing = fals
 void DropIndexes(TEnhDatabase* db, const TTableDef& def);
 // Drops and creates the secondary indexes of a table again from the catalogue.
 void RebuildIndexes(TEnhDatabase* db, const TTableDef& def);
+// The engine's statistics of every table and index (ANALYZE), from which it
+// chooses how to read: without them SQLite takes an equality on a key's
+// first field for selective and sorts a million rows instead of walking an
+// index in order. PostgreSQL keeps its own as well; this brings them up to date.
+void UpdateStatistics(TEnhDatabase* db);
 // Creates every missing catalogue table and runs the migrations the database
 // has not had yet, each in its own transaction.
 void UpgradeSchema(TEnhDatabase* db);

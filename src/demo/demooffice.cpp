@@ -7,6 +7,7 @@
 #include "core/referencedata.h"
 #include "data/bulkinsert.h"
 #include "data/enhdatabase.h"
+#include "data/schema.h"
 #include "data/vareloerror.h"
 #include "housekeeping/maintenance.h"
 #include "masters/projects.h"
@@ -168,6 +169,8 @@ public:
         FreeMovements();
         Step(QStringLiteral("Αρίθμηση εγγραφών"), 0, 1);
         RebuildNumbering(m_db);
+        Step(QStringLiteral("Στατιστικά δεικτών"), 0, 1);
+        UpdateStatistics(m_db);
         Step(QStringLiteral("Ολοκληρώθηκε"), 1, 1);
         return m_counts;
     }

@@ -33,6 +33,9 @@ void RebuildTableIndexes(TEnhDatabase* db, const QStringList& tables, bool dropF
         tx.Commit();
     }
     if (step)
+        step(QStringLiteral("Στατιστικά δεικτών..."));
+    UpdateStatistics(db);
+    if (step)
         step(QString());
 }
 
@@ -43,6 +46,9 @@ void PackData(TEnhDatabase* db, const TMaintenanceStep& step)
     if (step)
         step(QStringLiteral("Packing αρχείου δεδομένων..."));
     db->Exec(QStringLiteral("VACUUM"));
+    if (step)
+        step(QStringLiteral("Στατιστικά δεικτών..."));
+    UpdateStatistics(db);
     if (step)
         step(QString());
 }

@@ -425,6 +425,11 @@ QString TZiper::RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBa
         throw VareloError(QStringLiteral("Δεν ονομάστηκε το αντίγραφο ασφαλείας %1").arg(Native(final)));
     }
     PruneArchives();
+    // Once a day, with the back-up: the engine's statistics follow the data
+    // as it grows, so that windows keep reading along their indexes.
+    if (progress)
+        progress(QStringLiteral("Στατιστικά δεικτών"), 0, 1);
+    UpdateStatistics(db);
     return final;
 }
 

@@ -177,6 +177,25 @@ private Q_SLOTS:
         QCOMPARE(IndexColumns(t, iemp), QStringLiteral("employeeid ASC, date ASC, contractid ASC, responsibleid ASC"));
     }
 
+    // Data of version 1 (indexes without the key): the upgrade rebuilds them.
+    void upgradeFromVersionOneAddsTheKeyToIndexes()
+    {
+        TTestDatabase& t = *m_db;
+        const TTableDef& def = TCatalogue::Instance().Get(QStringLiteral("PRSTRN"));
+        const QString idate = StoredIndexName(t, def, QStringLiteral("IDate"));
+        t.db()->Exec(QStringLiteral("DROP INDEX %1").arg(t.db()->Ident(idate)));
+        t.db()->Exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                         .arg(t.db()->Ident(idate), t.db()->Ident(def.name), t.db()->Ident(QStringLiteral("Trn_Dt"))));
+        const QString versions = t.db()->Ident(QStringLiteral("VARELO_SCHEMA"));
+        t.db()->Exec(QStringLiteral("DELETE FROM %1").arg(versions));
+        t.db()->Exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, CURRENT_TIMESTAMP)")
+                         .arg(versions, t.db()->Ident(QStringLiteral("Version")), t.db()->Ident(QStringLiteral("Applied"))));
+        QCOMPARE(StoredSchemaVersion(t.db()), 1);
+        UpgradeSchema(t.db());
+        QCOMPARE(StoredSchemaVersion(t.db()), SchemaVersion());
+        QCOMPARE(IndexColumns(t, idate), QStringLiteral("trn_dt ASC, company_cd ASC, trn_id ASC, frmid ASC"));
+    }
+
     void keysAndUniqueIndexes_data()
     {
         QTest::addColumn<QString>("table");

@@ -83,6 +83,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("narrowing");
         QTest::newRow("range") << QStringLiteral("range");
         QTest::newRow("master link") << QStringLiteral("master");
+        QTest::newRow("filter fixing the company") << QStringLiteral("filter");
     }
     void pageInsideRangeSeeksTheIndex()
     {
@@ -94,6 +95,8 @@ private Q_SLOTS:
         auto prms = db->NewTable(QStringLiteral("PRMS"), true);
         if (narrowing == QLatin1String("range")) {
             prms->SetRange({2}, {2});
+        } else if (narrowing == QLatin1String("filter")) {
+            prms->SetFilter(db->Expand(QStringLiteral("{COMPANY_CD} = ?")), {2}, {QStringLiteral("COMPANY_CD")});
         } else {
             QVERIFY(companies->FindKey({2}));
             prms->SetMasterSource(companies.get(), QStringLiteral("CD"));
@@ -191,6 +194,57 @@ private Q_SLOTS:
         QCOMPARE(Key(prms.get()), QStringLiteral("2/000399"));
         prms->Next();
         QCOMPARE(Key(prms.get()), QStringLiteral("3/000000"));
+    }
+
+    // The count of the rows shown is taken once and kept while the same rows
+    // are read again (another order, the ends, the same filter); another
+    // user's row shows on Refresh; a write of this table and another filter
+    // count again. The neighbours of the current row need no count.
+    void countKeptUntilTheRowsChange()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        Fill(db);
+        auto prms = db->NewTable(QStringLiteral("PRMS"), true);
+        int counts = 0;
+        db->SetTrace([&](const QString& sql, const QVariantList&) {
+            if (sql.contains(QLatin1String("count(")))
+                ++counts;
+        });
+        const QString company = db->Expand(QStringLiteral("{COMPANY_CD} = ?"));
+        prms->SetFilter(company, {2}, {QStringLiteral("COMPANY_CD")});
+        prms->First();
+        QVERIFY(!prms->HasPrior());
+        QVERIFY(prms->HasNext());
+        prms->Last();
+        QVERIFY(prms->HasPrior());
+        QVERIFY(!prms->HasNext());
+        QCOMPARE(counts, 0);
+        QCOMPARE(prms->RecordCount(), PerCompany);
+        QCOMPARE(prms->RecNo(), PerCompany - 1);
+        QCOMPARE(counts, 1);
+        prms->First();
+        prms->SetFilter(company, {2}, {QStringLiteral("COMPANY_CD")});
+        prms->Last();
+        QCOMPARE(prms->RecordCount(), PerCompany);
+        QCOMPARE(counts, 1);
+
+        auto other = t.connectAgain();
+        other->Exec(other->Expand(QStringLiteral("INSERT INTO {PRMS} ({COMPANY_CD}, {CD}) VALUES (2, '999999')")));
+        prms->Refresh();
+        QCOMPARE(prms->RecordCount(), PerCompany + 1);
+        QCOMPARE(counts, 2);
+
+        prms->SetFilter(company, {3}, {QStringLiteral("COMPANY_CD")});
+        QCOMPARE(prms->RecordCount(), PerCompany);
+        QCOMPARE(counts, 3);
+        prms->Insert();
+        prms->FieldByName(QStringLiteral("COMPANY_CD"))->SetValue(3);
+        prms->FieldByName(QStringLiteral("CD"))->SetValue(QStringLiteral("999998"));
+        prms->Post();
+        QCOMPARE(prms->RecordCount(), PerCompany + 1);
+        QCOMPARE(counts, 4);
+        db->SetTrace({});
     }
 };
 
