@@ -12,7 +12,8 @@
 //
 // Runs on SQLite, or on PostgreSQL when VARELO_TEST_PG names a server. The
 // office is made once, in --folder=DIR (by default /tmp/varelo-bench-demo-N,
-// "-pg" added on a server), and used again by later runs.
+// "-pg" added on a server), and used again by later runs. VARELO_BENCH_TRACE=1
+// prints every statement with the milliseconds since the one before it.
 
 #include "benchsupport.h"
 

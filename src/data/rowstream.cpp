@@ -1,19 +1,172 @@
 #include "rowstream.h"
 
 #include "enhdatabase.h"
+#include "vareloerror.h"
 
 #include <QList>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace varelo {
 
+namespace {
+
+// Rows handed over at a time, and how many such chunks may wait: the reader
+// stays at most this far ahead, so memory does not grow with the rows.
+constexpr int ChunkRows = 256;
+constexpr size_t ChunksAhead = 8;
+
+std::atomic<int> ReaderNumber{0};
+
+} // namespace
+
+// Reads the query on a connection of its own in a second thread, a few
+// chunks ahead of the consumer: the engine's work (and on a server the
+// transfer) goes on while the rows already read are laid out or written.
+class TRowStream::TPrefetch {
+public:
+    TPrefetch(const TConnectionInfo& info, const QString& aliasPath, const QString& sql, const QVariantList& params)
+    {
+        m_thread = std::thread([this, info, aliasPath, sql, params] { Run(info, aliasPath, sql, params); });
+        // The statement's failure shows at Start, as on the program's own connection.
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_started || m_done; });
+        if (!m_error.isEmpty()) {
+            const QString error = m_error;
+            lock.unlock();
+            Stop();
+            throw VareloError(error);
+        }
+    }
+    ~TPrefetch() { Stop(); }
+
+    int Columns() const { return m_columns; }
+
+    bool Next(QVariantList& row)
+    {
+        if (m_index >= m_chunk.size()) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_chunks.empty() || m_done; });
+            if (m_chunks.empty()) {
+                if (!m_error.isEmpty())
+                    throw VareloError(m_error);
+                return false;
+            }
+            // The rows read go back to the reader to be freed where they were
+            // made: freeing in this thread would take the reader's memory lock.
+            if (!m_chunk.isEmpty())
+                m_spent.push_back(std::move(m_chunk));
+            m_chunk = std::move(m_chunks.front());
+            m_chunks.pop_front();
+            m_index = 0;
+            lock.unlock();
+            m_changed.notify_all();
+        }
+        row = m_chunk.at(m_index++);
+        return true;
+    }
+
+private:
+    void Run(TConnectionInfo info, const QString& aliasPath, const QString& sql, const QVariantList& params)
+    {
+        try {
+            TEnhDatabase db(QStringLiteral("rows-%1").arg(++ReaderNumber));
+            db.SetAliasPath(aliasPath);
+            info.readOnly = true;
+            db.Open(info);
+            {
+                QSqlQuery q = db.Exec(sql, params);
+                const int columns = q.record().count();
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_columns = columns;
+                    m_started = true;
+                }
+                m_changed.notify_all();
+                QList<QVariantList> chunk;
+                chunk.reserve(ChunkRows);
+                while (!m_stop && q.next()) {
+                    QVariantList values;
+                    values.reserve(columns);
+                    for (int c = 0; c < columns; ++c)
+                        values.append(q.value(c));
+                    chunk.append(std::move(values));
+                    if (chunk.size() == ChunkRows) {
+                        Hand(std::move(chunk));
+                        chunk = QList<QVariantList>();
+                        chunk.reserve(ChunkRows);
+                    }
+                }
+                if (!chunk.isEmpty() && !m_stop)
+                    Hand(std::move(chunk));
+            }
+            db.Close();
+        } catch (const VareloError& e) {
+            std::lock_guard lock(m_mutex);
+            m_error = e.message();
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+    }
+
+    void Hand(QList<QVariantList>&& chunk)
+    {
+        std::deque<QList<QVariantList>> spent;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_chunks.size() < ChunksAhead || m_stop; });
+            if (m_stop)
+                return;
+            m_chunks.push_back(std::move(chunk));
+            spent.swap(m_spent);
+        }
+        m_changed.notify_all();
+        // Freed here, outside the lock.
+        spent.clear();
+    }
+
+    void Stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QList<QVariantList>> m_chunks;
+    std::deque<QList<QVariantList>> m_spent;
+    std::atomic<bool> m_stop{false};
+    bool m_started = false;
+    bool m_done = false;
+    QString m_error;
+    int m_columns = 0;
+    // The consumer's side.
+    QList<QVariantList> m_chunk;
+    qsizetype m_index = 0;
+};
+
 struct TRowStream::TState {
-    std::unique_ptr<TEnhDatabase> reader; // PostgreSQL: the stream's own connection
-    QSqlQuery query;
-    bool buffered = false; // rows read whole (PostgreSQL inside a transaction)
+    std::unique_ptr<TPrefetch> prefetch; // read in a second thread
+    QSqlQuery query;                     // SQLite inside a transaction: stepped here
+    bool buffered = false;               // rows read whole (PostgreSQL inside a transaction)
     QList<QVariantList> rows;
     qsizetype next = 0;
+    QVariantList current;
     int columns = 0;
     bool onRow = false;
 };
@@ -27,43 +180,41 @@ TRowStream::~TRowStream() = default;
 
 void TRowStream::Start()
 {
-    std::unique_ptr<TEnhDatabase> reader;
-    if (m_state && m_state->reader) {
-        // The previous run's connection is kept for the next one.
-        m_state->query = QSqlQuery();
-        reader = std::move(m_state->reader);
-    }
-    m_state = std::make_unique<TState>();
-    if (m_db->Engine() == TEngine::SQLite) {
-        m_state->query = m_db->Exec(m_sql, m_params);
-    } else if (m_db->InTransaction()) {
+    m_state.reset();
+    auto state = std::make_unique<TState>();
+    if (!m_db->InTransaction()) {
+        // Outside a transaction every row is committed: another connection
+        // sees the same rows.
+        state->prefetch = std::make_unique<TPrefetch>(m_db->Info(), m_db->AliasPath(), m_sql, m_params);
+        state->columns = state->prefetch->Columns();
+    } else if (m_db->Engine() == TEngine::SQLite) {
+        state->query = m_db->Exec(m_sql, m_params);
+        state->columns = state->query.record().count();
+    } else {
+        // A server connection that runs another statement meanwhile (a
+        // look-up in a band event) would lose the rest of the rows.
         QSqlQuery q = m_db->Exec(m_sql, m_params);
-        m_state->columns = q.record().count();
+        state->columns = q.record().count();
         while (q.next()) {
             QVariantList values;
-            values.reserve(m_state->columns);
-            for (int c = 0; c < m_state->columns; ++c)
+            values.reserve(state->columns);
+            for (int c = 0; c < state->columns; ++c)
                 values.append(q.value(c));
-            m_state->rows.append(std::move(values));
+            state->rows.append(std::move(values));
         }
-        m_state->buffered = true;
-        return;
-    } else {
-        if (!reader) {
-            reader = std::make_unique<TEnhDatabase>(m_db->DatabaseName() + QStringLiteral("-rows"));
-            reader->SetAliasPath(m_db->AliasPath());
-            reader->Open(m_db->Info());
-        }
-        m_state->reader = std::move(reader);
-        m_state->query = m_state->reader->Exec(m_sql, m_params);
+        state->buffered = true;
     }
-    m_state->columns = m_state->query.record().count();
+    m_state = std::move(state);
 }
 
 bool TRowStream::Next()
 {
     if (!m_state)
         return false;
+    if (m_state->prefetch) {
+        m_state->onRow = m_state->prefetch->Next(m_state->current);
+        return m_state->onRow;
+    }
     if (m_state->buffered) {
         m_state->onRow = m_state->next < m_state->rows.size();
         if (m_state->onRow)
@@ -78,6 +229,8 @@ QVariant TRowStream::Value(int column) const
 {
     if (!m_state || !m_state->onRow)
         return QVariant();
+    if (m_state->prefetch)
+        return m_state->current.value(column);
     if (m_state->buffered)
         return m_state->rows.at(m_state->next - 1).value(column);
     return m_state->query.value(column);

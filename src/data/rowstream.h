@@ -13,13 +13,14 @@ class TEnhDatabase;
 // A query read once, front to back, with memory flat in its number of rows:
 // what printouts and exports of millions of rows read through.
 //
-// On SQLite the statement is stepped on the connection itself. On PostgreSQL
-// the server's rows would otherwise all come to the client at once; the
-// stream asks for them one by one (single-row mode) on a connection of its
-// own, because any other statement run meanwhile on the same connection (a
-// look-up in a band event) would discard the rest of them. Inside an open
-// transaction it stays on the program's connection, so that it sees what the
-// transaction wrote, and then reads every row before handing out the first.
+// The rows are read on a connection of the stream's own in a second thread,
+// a few hundred rows ahead of the consumer and no further: the engine's work
+// goes on while the rows already read are laid out or written, and a look-up
+// the consumer runs meanwhile on the program's connection (a band event)
+// disturbs nothing (on PostgreSQL it would discard the rest of the rows).
+// Inside an open transaction the stream stays on the program's connection,
+// so that it sees what the transaction wrote: SQLite steps the statement
+// there; PostgreSQL reads every row before handing out the first.
 //
 //     TRowStream rows(db, db->Expand("SELECT {CD}, {FIRM} FROM {PERSONS} ORDER BY {CD}"));
 //     for (rows.Start(); rows.Next();)
@@ -48,6 +49,7 @@ public:
     void Finish();
 
 private:
+    class TPrefetch;
     struct TState;
     TEnhDatabase* m_db;
     QString m_sql;

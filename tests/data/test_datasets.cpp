@@ -2,6 +2,7 @@
 #include "data/enhmemdataset.h"
 #include "data/enhquery.h"
 #include "data/enhtable.h"
+#include "data/greekfold.h"
 #include "data/oldrecord.h"
 #include "data/vareloerror.h"
 #include "support/errorof.h"
@@ -168,6 +169,36 @@ private Q_SLOTS:
         for (prms->First(); !prms->Eof(); prms->Next())
             codes << prms->FieldByName(QStringLiteral("CD"))->AsString();
         QCOMPARE(codes, (QStringList{QStringLiteral("ab1"), QStringLiteral("ΜΕ"), QStringLiteral("ΜΈ")}));
+    }
+
+    // The collation of the SQLite file orders every text as the program's
+    // own comparison does: short texts decoded on the stack, long ones and
+    // those beyond the basic plane alike.
+    void collationAgreesWithTheProgram_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        const QString longGreek = QString(200, QChar(0x03B1));
+        QTest::newRow("case") << QStringLiteral("ΜΕ") << QStringLiteral("με");
+        QTest::newRow("accent after plain") << QStringLiteral("ΜΈ") << QStringLiteral("ΜΕ");
+        QTest::newRow("final sigma") << QStringLiteral("ος") << QStringLiteral("ΟΣ");
+        QTest::newRow("Latin and Greek") << QStringLiteral("Ab1ά") << QStringLiteral("aB1Α");
+        QTest::newRow("prefix") << QStringLiteral("ΠΡ00") << QStringLiteral("ΠΡ0001");
+        QTest::newRow("long") << longGreek + QStringLiteral("β") << longGreek + QStringLiteral("Α");
+        QTest::newRow("beyond the plane") << QStringLiteral("α😀") << QStringLiteral("Α😁");
+        QTest::newRow("same bytes") << QStringLiteral("Ωμέγα") << QStringLiteral("Ωμέγα");
+    }
+    void collationAgreesWithTheProgram()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        TTestDatabase t;
+        if (t.isPostgres())
+            QSKIP("the server's own collation");
+        auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+        const int less = t.db()->Scalar(QStringLiteral("SELECT (? COLLATE VFOLD) < ?"), {a, b}).toInt();
+        const int equal = t.db()->Scalar(QStringLiteral("SELECT (? COLLATE VFOLD) = ?"), {a, b}).toInt();
+        QCOMPARE(less ? -1 : equal ? 0 : 1, sign(CompareFolded(a, b)));
     }
 
     void requiredAndSizeChecks()
