@@ -176,6 +176,33 @@ struct TServerOptions {
     }
 };
 
+// The "--option value" pairs of args from `start` on: the server's options
+// go to `server`, the others to `take`, which answers 0 (taken), 1 (not an
+// option of the command) or 2 (a wrong value, said on err). Returns 0, or 2
+// for wrong usage (said on err).
+int ReadOptions(const QStringList& args, int start, TServerOptions& server, QTextStream& err,
+                const std::function<int(const QString& option, const QString& value)>& take = {})
+{
+    for (int i = start; i < args.size(); ++i) {
+        const QString opt = args[i];
+        if (i + 1 >= args.size()) {
+            err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
+            return 2;
+        }
+        const QString value = args[++i];
+        int taken = server.Take(opt, value, err);
+        if (taken == 1 && take)
+            taken = take(opt, value);
+        if (taken == 2)
+            return 2;
+        if (taken == 1) {
+            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(opt) << Usage;
+            return 2;
+        }
+    }
+    return 0;
+}
+
 int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream& err, bool terminal)
 {
     if (args.size() < 2) {
@@ -185,27 +212,17 @@ int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream
     const QString folder = QDir(args[1]).absolutePath();
     TServerOptions options;
     QString supervisor, supervisorName;
-    for (int i = 2; i < args.size(); ++i) {
-        const QString opt = args[i];
-        if (i + 1 >= args.size()) {
-            err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
-            return 2;
-        }
-        const QString value = args[++i];
-        const int taken = options.Take(opt, value, err);
-        if (taken == 2)
-            return 2;
-        if (taken == 0)
-            continue;
-        if (opt == QLatin1String("--supervisor")) {
+    const int usage = ReadOptions(args, 2, options, err, [&](const QString& opt, const QString& value) {
+        if (opt == QLatin1String("--supervisor"))
             supervisor = value;
-        } else if (opt == QLatin1String("--name")) {
+        else if (opt == QLatin1String("--name"))
             supervisorName = value;
-        } else {
-            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(opt) << Usage;
-            return 2;
-        }
-    }
+        else
+            return 1;
+        return 0;
+    });
+    if (usage != 0)
+        return usage;
     QString password;
     if (!supervisor.isEmpty()) {
         // Asked before anything is created, so that a mistake leaves nothing behind.
@@ -547,20 +564,8 @@ int Restore(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     TServerOptions options;
-    for (int i = 3; i < args.size(); ++i) {
-        const QString opt = args[i];
-        if (i + 1 >= args.size()) {
-            err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
-            return 2;
-        }
-        const int taken = options.Take(opt, args[++i], err);
-        if (taken == 2)
-            return 2;
-        if (taken == 1) {
-            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(opt) << Usage;
-            return 2;
-        }
-    }
+    if (const int usage = ReadOptions(args, 3, options, err); usage != 0)
+        return usage;
     const QString archive = QDir(args[1]).absolutePath();
     const QString folder = QDir(args[2]).absolutePath();
     RestoreArchive(archive, folder, options.used ? &options.server : nullptr, [&out](const QString& step, int, int) {
@@ -626,18 +631,7 @@ int Demo(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     TDemoOptions options;
     TServerOptions server;
-    for (int i = 2; i < args.size(); ++i) {
-        const QString opt = args[i];
-        if (i + 1 >= args.size()) {
-            err << QStringLiteral("Η επιλογή %1 θέλει τιμή\n").arg(opt) << Usage;
-            return 2;
-        }
-        const QString value = args[++i];
-        const int taken = server.Take(opt, value, err);
-        if (taken == 2)
-            return 2;
-        if (taken == 0)
-            continue;
+    const int usage = ReadOptions(args, 2, server, err, [&](const QString& opt, const QString& value) {
         bool ok = false;
         if (opt == QLatin1String("--documents")) {
             options.documents = value.toLongLong(&ok);
@@ -649,14 +643,16 @@ int Demo(const QStringList& args, QTextStream& out, QTextStream& err)
             options.until = iso.isValid() ? iso : ParseDate(value);
             ok = options.until.isValid();
         } else {
-            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(opt) << Usage;
-            return 2;
+            return 1;
         }
         if (!ok) {
             err << QStringLiteral("Λάθος τιμή της επιλογής %1: %2\n").arg(opt, value);
             return 2;
         }
-    }
+        return 0;
+    });
+    if (usage != 0)
+        return usage;
     const QString folder = QDir(args[1]).absolutePath();
     TProgressBar bar(err, isatty(STDERR_FILENO) != 0);
     const TDemoCounts c = CreateDemoFolder(folder, options,

@@ -689,6 +689,7 @@ void TEnhDataSet::Post()
             } else {
                 WriteRow(inserting, row);
             }
+            DoRowWritten(inserting ? QVariantList() : m_oldBuffer, row);
             break;
         } catch (const TNumberTaken&) {
             if (attempt >= MaxNumberAttempts)
@@ -803,6 +804,7 @@ void TEnhDataSet::Delete()
         DoUnlockRecord();
         throw;
     }
+    DoRowWritten(m_buffer, {});
     DoUnlockRecord();
     DoInvalidate();
     ReloadCurrent(near);

@@ -226,6 +226,9 @@ protected:
     virtual void DoUnlockRecord() {}
     virtual void DoInvalidate() {}                   // forget cached rows
     virtual void DoForgetCount() {}                  // Refresh: count the rows shown again
+    // A row this dataset wrote and committed (oldRow empty for an insert, row
+    // empty for a delete): the rows shown may have one more or one less.
+    virtual void DoRowWritten(const QVariantList& oldRow, const QVariantList& row) {}
     // Positions the dataset works with may be shifted from the true ones (a
     // table that located a row without counting the rows before it): the
     // shift, worked out when asked. Next and Prior never ask.

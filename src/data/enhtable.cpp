@@ -841,21 +841,50 @@ bool TEnhTable::DoFindRow(const QList<int>& fields, const QVariantList& values, 
     return true;
 }
 
+void TEnhTable::DoRowWritten(const QVariantList& oldRow, const QVariantList& row)
+{
+    if (m_keptCount < 0)
+        return;
+    // The row before the write was one of the rows shown (it was the
+    // current one); the row written may or may not be.
+    int delta = oldRow.isEmpty() ? 0 : -1;
+    if (!row.isEmpty() && Shows(row))
+        ++delta;
+    m_keptCount += delta;
+    if (m_count >= 0)
+        m_count = m_keptCount;
+}
+
+bool TEnhTable::Shows(const QVariantList& row)
+{
+    QVariantList params;
+    const QString where = WhereClause(params, TSeek::None);
+    QStringList conds;
+    if (!where.isEmpty())
+        conds << QLatin1Char('(') + where + QLatin1Char(')');
+    const QVariantList key = KeyOf(row);
+    const QStringList& pk = Definition().primaryKey;
+    for (int k = 0; k < pk.size(); ++k) {
+        conds << QStringLiteral("%1 = ?").arg(Database()->Ident(pk[k]));
+        params << key.value(k);
+    }
+    return Database()->Exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                                  .arg(Database()->Ident(m_tableName), conds.join(QStringLiteral(" AND "))),
+                              params);
+}
+
 void TEnhTable::DoInsertRow(QVariantList& row)
 {
-    m_keptCount = -1;
     TRowWriter(Database(), Definition(), DataFieldNames()).Insert(row);
 }
 
 void TEnhTable::DoUpdateRow(const QVariantList& oldRow, QVariantList& row)
 {
-    m_keptCount = -1;
     TRowWriter(Database(), Definition(), DataFieldNames()).Update(oldRow, row);
 }
 
 void TEnhTable::DoDeleteRow(const QVariantList& row)
 {
-    m_keptCount = -1;
     TRowWriter(Database(), Definition(), DataFieldNames()).Delete(row);
 }
 

@@ -85,6 +85,9 @@ protected:
     void DoUnlockRecord() override;
     void DoInvalidate() override;
     void DoForgetCount() override { m_keptCount = -1; }
+    void DoRowWritten(const QVariantList& oldRow, const QVariantList& row) override;
+    // Whether a stored row (by its key) is among the rows shown.
+    bool Shows(const QVariantList& row);
     int DoPositionShift() override;
     bool DoRowExists(int position) override;
     bool DoFindRow(const QList<int>& fields, const QVariantList& values, TLocateOptions options,

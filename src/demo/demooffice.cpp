@@ -639,26 +639,31 @@ private:
         return list[i];
     }
 
-    void Documents()
+    // make(k) for k = 0 .. total - 1, in transactions of a few thousand,
+    // with the progress after each.
+    void InBatches(const QString& step, qint64 total, const std::function<void(TWriters&, qint64)>& make)
     {
-        const qint64 total = m_options.documents;
-        const qint64 span = qMax<qint64>(1, m_first.daysTo(m_until));
-        const QString step = QStringLiteral("Παραστατικά και πληρωμές");
         Step(step, 0, total);
         TWriters w(m_db);
         qint64 k = 0;
         while (k < total) {
             TTransaction tx(m_db);
             const qint64 end = qMin(total, k + DocumentsPerTransaction);
-            for (; k < end; ++k) {
-                const QDate date =
-                    qBound(m_first, m_first.addDays(k * span / total + m_random.Below(7) - 3), m_until);
-                Document(w, date);
-            }
+            for (; k < end; ++k)
+                make(w, k);
             w.Flush();
             tx.Commit();
             Step(step, k, total);
         }
+    }
+
+    void Documents()
+    {
+        const qint64 total = m_options.documents;
+        const qint64 span = qMax<qint64>(1, m_first.daysTo(m_until));
+        InBatches(QStringLiteral("Παραστατικά και πληρωμές"), total, [&](TWriters& w, qint64 k) {
+            Document(w, qBound(m_first, m_first.addDays(k * span / total + m_random.Below(7) - 3), m_until));
+        });
         m_counts.documents = total;
     }
 
@@ -867,65 +872,54 @@ private:
     // expenses, cash taken to the bank, bank charges and interest.
     void FreeMovements()
     {
-        const QString step = QStringLiteral("Ταμείο και τράπεζες");
         const qint64 total = qMax<qint64>(12, m_options.documents / 25);
         const qint64 span = qMax<qint64>(1, m_first.daysTo(m_until));
-        Step(step, 0, total);
-        TWriters w(m_db);
-        qint64 k = 0;
-        while (k < total) {
-            TTransaction tx(m_db);
-            const qint64 end = qMin(total, k + DocumentsPerTransaction);
-            for (; k < end; ++k) {
-                const QDate date = m_first.addDays(k * span / total);
-                const int company = PickCompany();
-                const int r = m_random.Below(100);
-                if (r < 50) {
-                    QString type = QStringLiteral("ΚΕΞ");
-                    QString partner = None;
-                    double amount = m_random.Between(500, 40000) / 100.0;
-                    QVariant notes = m_random.Pick(QStringList{QStringLiteral("Ταχυδρομικά"), QStringLiteral("Καφέδες εργοταξίου"),
-                                                               QStringLiteral("Διόδια"), QStringLiteral("Στάθμευση")});
-                    if (r < 15) {
-                        type = r < 9 ? QStringLiteral("ΚΕΙ") : QStringLiteral("ΚΑΝ");
-                        partner = m_random.Pick(m_partners[company]);
-                        amount = m_random.Between(10, 200) * 50.0;
-                        notes = QVariant();
-                    } else if (r < 25) {
-                        type = QStringLiteral("ΚΚΤ");
-                        amount = m_random.Between(5, 100) * 100.0;
-                        notes = QStringLiteral("Κατάθεση στην τράπεζα");
-                    }
-                    const QDate entered = Entered(date);
-                    w.cash.Add({3, company, QVariant(), entered, date, type, QVariant(), partner, amount, notes, EuroMark});
-                    ++m_counts.cashRows;
-                } else {
-                    const TAccount& account = m_random.Pick(m_accounts);
-                    QString type = QStringLiteral("ΒΠΡ");
-                    double amount = m_random.Between(100, 6000) / 100.0;
-                    QString notes = QStringLiteral("Προμήθεια τράπεζας");
-                    if (r < 70) {
-                        type = QStringLiteral("ΒΚΑ");
-                        amount = m_random.Between(5, 100) * 100.0;
-                        notes = QStringLiteral("Κατάθεση μετρητών");
-                    } else if (r < 85) {
-                        type = QStringLiteral("ΒΑΝ");
-                        amount = m_random.Between(2, 50) * 100.0;
-                        notes = QStringLiteral("Ανάληψη για το ταμείο");
-                    } else if (r < 90) {
-                        type = QStringLiteral("ΒΤΟ");
-                        amount = m_random.Between(100, 9000) / 100.0;
-                        notes = QStringLiteral("Τόκοι περιόδου");
-                    }
-                    w.bank.Add({++m_bankId, company, QVariant(), Entered(date), date, type, None, amount, account.bank,
-                                account.account, true, notes});
-                    ++m_counts.bankMoves;
+        InBatches(QStringLiteral("Ταμείο και τράπεζες"), total, [&](TWriters& w, qint64 k) {
+            const QDate date = m_first.addDays(k * span / total);
+            const int company = PickCompany();
+            const int r = m_random.Below(100);
+            if (r < 50) {
+                QString type = QStringLiteral("ΚΕΞ");
+                QString partner = None;
+                double amount = m_random.Between(500, 40000) / 100.0;
+                QVariant notes = m_random.Pick(QStringList{QStringLiteral("Ταχυδρομικά"), QStringLiteral("Καφέδες εργοταξίου"),
+                                                           QStringLiteral("Διόδια"), QStringLiteral("Στάθμευση")});
+                if (r < 15) {
+                    type = r < 9 ? QStringLiteral("ΚΕΙ") : QStringLiteral("ΚΑΝ");
+                    partner = m_random.Pick(m_partners[company]);
+                    amount = m_random.Between(10, 200) * 50.0;
+                    notes = QVariant();
+                } else if (r < 25) {
+                    type = QStringLiteral("ΚΚΤ");
+                    amount = m_random.Between(5, 100) * 100.0;
+                    notes = QStringLiteral("Κατάθεση στην τράπεζα");
                 }
+                const QDate entered = Entered(date);
+                w.cash.Add({3, company, QVariant(), entered, date, type, QVariant(), partner, amount, notes, EuroMark});
+                ++m_counts.cashRows;
+            } else {
+                const TAccount& account = m_random.Pick(m_accounts);
+                QString type = QStringLiteral("ΒΠΡ");
+                double amount = m_random.Between(100, 6000) / 100.0;
+                QString notes = QStringLiteral("Προμήθεια τράπεζας");
+                if (r < 70) {
+                    type = QStringLiteral("ΒΚΑ");
+                    amount = m_random.Between(5, 100) * 100.0;
+                    notes = QStringLiteral("Κατάθεση μετρητών");
+                } else if (r < 85) {
+                    type = QStringLiteral("ΒΑΝ");
+                    amount = m_random.Between(2, 50) * 100.0;
+                    notes = QStringLiteral("Ανάληψη για το ταμείο");
+                } else if (r < 90) {
+                    type = QStringLiteral("ΒΤΟ");
+                    amount = m_random.Between(100, 9000) / 100.0;
+                    notes = QStringLiteral("Τόκοι περιόδου");
+                }
+                w.bank.Add({++m_bankId, company, QVariant(), Entered(date), date, type, None, amount, account.bank,
+                            account.account, true, notes});
+                ++m_counts.bankMoves;
             }
-            w.Flush();
-            tx.Commit();
-            Step(step, k, total);
-        }
+        });
     }
 
     TEnhDatabase* m_db;

@@ -198,8 +198,8 @@ private Q_SLOTS:
 
     // The count of the rows shown is taken once and kept while the same rows
     // are read again (another order, the ends, the same filter); another
-    // user's row shows on Refresh; a write of this table and another filter
-    // count again. The neighbours of the current row need no count.
+    // user's row shows on Refresh; another filter counts again. The
+    // neighbours of the current row need no count.
     void countKeptUntilTheRowsChange()
     {
         TTestDatabase t;
@@ -208,7 +208,9 @@ private Q_SLOTS:
         auto prms = db->NewTable(QStringLiteral("PRMS"), true);
         int counts = 0;
         db->SetTrace([&](const QString& sql, const QVariantList&) {
-            if (sql.contains(QLatin1String("count(")))
+            // Counts of the rows shown; a record's position is counted apart.
+            if (sql.contains(QLatin1String("count(")) && sql.contains(QLatin1String("prms"), Qt::CaseInsensitive) &&
+                !sql.contains(QLatin1Char('<')) && !sql.contains(QLatin1Char('>')))
                 ++counts;
         });
         const QString company = db->Expand(QStringLiteral("{COMPANY_CD} = ?"));
@@ -238,13 +240,26 @@ private Q_SLOTS:
         prms->SetFilter(company, {3}, {QStringLiteral("COMPANY_CD")});
         QCOMPARE(prms->RecordCount(), PerCompany);
         QCOMPARE(counts, 3);
+        // This dataset's own writes move the count without counting: a row
+        // added, a row moved out of the rows shown, a row deleted.
         prms->Insert();
         prms->FieldByName(QStringLiteral("COMPANY_CD"))->SetValue(3);
         prms->FieldByName(QStringLiteral("CD"))->SetValue(QStringLiteral("999998"));
         prms->Post();
         QCOMPARE(prms->RecordCount(), PerCompany + 1);
-        QCOMPARE(counts, 4);
+        prms->First();
+        prms->Edit();
+        prms->FieldByName(QStringLiteral("COMPANY_CD"))->SetValue(2);
+        prms->FieldByName(QStringLiteral("CD"))->SetValue(QStringLiteral("777777"));
+        prms->Post();
+        QCOMPARE(prms->RecordCount(), PerCompany);
+        prms->Last();
+        prms->Delete();
+        QCOMPARE(prms->RecordCount(), PerCompany - 1);
+        QCOMPARE(counts, 3);
         db->SetTrace({});
+        prms->Refresh();
+        QCOMPARE(prms->RecordCount(), PerCompany - 1);
     }
 };
 
