@@ -29,6 +29,7 @@
 #include "money/ui/frmtransactions.h"
 #include "reports/engine/reportexport.h"
 #include "reports/engine/reportformats.h"
+#include "reports/engine/reportsource.h"
 #include "reports/prnr1.h"
 #include "reports/r1csv.h"
 
@@ -300,6 +301,22 @@ void BM_StatementBare(benchmark::State& state)
     Rows(state, rows, heap.GrowthKb());
 }
 
+// The same rows as the printouts read them (typed, through the row stream).
+void BM_StatementStream(benchmark::State& state)
+{
+    const TR1Criteria c = Statement(state.range(0) != 0);
+    long rows = 0;
+    THeapWatch heap;
+    for (auto _ : state) {
+        std::unique_ptr<TReportSource> source = PersonMovementRows(Db, c);
+        QVariantList values;
+        rows = 0;
+        for (source->Rewind(); source->Next(values);)
+            ++rows;
+    }
+    Rows(state, rows, heap.GrowthKb());
+}
+
 void BM_StatementCsv(benchmark::State& state)
 {
     const TR1Criteria c = Statement(state.range(0) != 0);
@@ -464,6 +481,7 @@ BENCHMARK(BM_WindowSortByPerson)->Unit(benchmark::kMillisecond)->UseRealTime()->
 BENCHMARK(BM_FloorFilterPerson)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_WindowFilterPerson)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_StatementBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_StatementStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_StatementCsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_StatementPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SaveDocumentTenLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);

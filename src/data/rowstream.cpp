@@ -48,15 +48,22 @@ public:
 
     int Columns() const { return m_columns; }
 
-    bool Next(QVariantList& row)
+    // The next row's values (Columns() of them, valid until the next call);
+    // nullptr after the last row.
+    const QVariant* Next()
     {
+        // A row without columns still takes one place in its chunk.
+        if (m_first)
+            m_first = false;
+        else
+            m_index += std::max(m_columns, 1);
         if (m_index >= m_chunk.size()) {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] { return !m_chunks.empty() || m_done; });
             if (m_chunks.empty()) {
                 if (!m_error.isEmpty())
                     throw VareloError(m_error);
-                return false;
+                return nullptr;
             }
             // The rows read go back to the reader to be freed where they were
             // made: freeing in this thread would take the reader's memory lock.
@@ -68,8 +75,7 @@ public:
             lock.unlock();
             m_changed.notify_all();
         }
-        row = m_chunk.at(m_index++);
-        return true;
+        return m_chunk.constData() + m_index;
     }
 
 private:
@@ -89,18 +95,19 @@ private:
                     m_started = true;
                 }
                 m_changed.notify_all();
-                QList<QVariantList> chunk;
-                chunk.reserve(ChunkRows);
+                // A chunk holds its rows one after the other in one list.
+                const qsizetype full = qsizetype(ChunkRows) * std::max(columns, 1);
+                QVariantList chunk;
+                chunk.reserve(full);
                 while (!m_stop && q.next()) {
-                    QVariantList values;
-                    values.reserve(columns);
                     for (int c = 0; c < columns; ++c)
-                        values.append(q.value(c));
-                    chunk.append(std::move(values));
-                    if (chunk.size() == ChunkRows) {
+                        chunk.append(q.value(c));
+                    if (columns == 0)
+                        chunk.append(QVariant());
+                    if (chunk.size() >= full) {
                         Hand(std::move(chunk));
-                        chunk = QList<QVariantList>();
-                        chunk.reserve(ChunkRows);
+                        chunk = QVariantList();
+                        chunk.reserve(full);
                     }
                 }
                 if (!chunk.isEmpty() && !m_stop)
@@ -118,9 +125,9 @@ private:
         m_changed.notify_all();
     }
 
-    void Hand(QList<QVariantList>&& chunk)
+    void Hand(QVariantList&& chunk)
     {
-        std::deque<QList<QVariantList>> spent;
+        std::deque<QVariantList> spent;
         {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] { return m_chunks.size() < ChunksAhead || m_stop; });
@@ -148,16 +155,17 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QList<QVariantList>> m_chunks;
-    std::deque<QList<QVariantList>> m_spent;
+    std::deque<QVariantList> m_chunks;
+    std::deque<QVariantList> m_spent;
     std::atomic<bool> m_stop{false};
     bool m_started = false;
     bool m_done = false;
     QString m_error;
     int m_columns = 0;
     // The consumer's side.
-    QList<QVariantList> m_chunk;
+    QVariantList m_chunk;
     qsizetype m_index = 0;
+    bool m_first = true;
 };
 
 struct TRowStream::TState {
@@ -166,7 +174,7 @@ struct TRowStream::TState {
     bool buffered = false;               // rows read whole (PostgreSQL inside a transaction)
     QList<QVariantList> rows;
     qsizetype next = 0;
-    QVariantList current;
+    const QVariant* row = nullptr; // the prefetched row's values
     int columns = 0;
     bool onRow = false;
 };
@@ -212,7 +220,8 @@ bool TRowStream::Next()
     if (!m_state)
         return false;
     if (m_state->prefetch) {
-        m_state->onRow = m_state->prefetch->Next(m_state->current);
+        m_state->row = m_state->prefetch->Next();
+        m_state->onRow = m_state->row != nullptr;
         return m_state->onRow;
     }
     if (m_state->buffered) {
@@ -230,7 +239,7 @@ QVariant TRowStream::Value(int column) const
     if (!m_state || !m_state->onRow)
         return QVariant();
     if (m_state->prefetch)
-        return m_state->current.value(column);
+        return column >= 0 && column < m_state->columns ? m_state->row[column] : QVariant();
     if (m_state->buffered)
         return m_state->rows.at(m_state->next - 1).value(column);
     return m_state->query.value(column);

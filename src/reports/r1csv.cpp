@@ -96,10 +96,12 @@ public:
             company = rowCompany;
             person = rowPerson;
             any = true;
-            last = values;
             Row(r);
             if (materials)
                 Materials(r);
+            // Kept for the footers; the next row is read into the other list,
+            // so that neither is copied.
+            last.swap(values);
         }
         if (any) {
             PersonFooter(TRowRef(&schema, &last, 0));

@@ -106,6 +106,34 @@ private Q_SLOTS:
         tx.Commit();
     }
 
+    // Rows come in order across the chunks the reader hands over; a stream
+    // left after a few rows, or half-way, stops its reader and starts again
+    // from the first row.
+    void stopsEarlyAndStartsAgain()
+    {
+        TTestDatabase t;
+        AddPersons(t.db(), 1, 3000);
+        TRowStream rows(t.db(), t.db()->Expand(QStringLiteral("SELECT {CD}, {Id} FROM {PERSONS} ORDER BY {CD}")));
+        for (int stopAt : {3, 1700}) {
+            rows.Start();
+            QCOMPARE(rows.ColumnCount(), 2);
+            for (int i = 1; i <= stopAt; ++i) {
+                QVERIFY(rows.Next());
+                QCOMPARE(rows.Value(1).toInt(), i);
+            }
+            rows.Finish();
+        }
+        rows.Start();
+        int n = 0;
+        while (rows.Next()) {
+            ++n;
+            QCOMPARE(rows.Value(0).toString(), QStringLiteral("K%1").arg(n, 4, 10, QLatin1Char('0')));
+        }
+        QCOMPARE(n, 3000);
+        QVERIFY(!rows.Next());
+        QVERIFY(rows.Value(0).isNull());
+    }
+
     void failingQueryIsAnError()
     {
         TTestDatabase t;

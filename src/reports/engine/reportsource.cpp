@@ -34,13 +34,13 @@ namespace {
 
 // A value as the engine gave it, in the type the column declares: SQLite
 // gives dates as text and PostgreSQL gives numerics as text.
-QVariant Typed(const QVariant& value, TColumnType type)
+QVariant Typed(QVariant value, TColumnType type)
 {
     if (value.isNull())
         return QVariant();
     switch (type) {
     case TColumnType::Text:
-        return value.typeId() == QMetaType::QString ? value : QVariant(value.toString());
+        return value.typeId() == QMetaType::QString ? std::move(value) : QVariant(value.toString());
     case TColumnType::Integer:
         return value.toLongLong();
     case TColumnType::Number:

@@ -25,11 +25,16 @@ QDate TRowRef::Date(const QString& column) const {
 }
 
 TReportTable::TReportTable(QList<TReportColumn> columns) : m_columns(std::move(columns)) {
-    for (int i = 0; i < m_columns.size(); ++i)
+    for (int i = 0; i < m_columns.size(); ++i) {
         m_index.insert(m_columns[i].name.toLower(), i);
+        m_exact.insert(m_columns[i].name, i);
+    }
 }
 
 int TReportTable::ColumnIndex(const QString& name) const {
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.cend())
+        return *exact;
     return m_index.value(name.toLower(), -1);
 }
 

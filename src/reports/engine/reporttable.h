@@ -86,6 +86,7 @@ public:
 private:
     QList<TReportColumn> m_columns;
     QHash<QString, int> m_index; // lower-case name -> position
+    QHash<QString, int> m_exact; // name as declared -> position: most look-ups, without lowering
     QList<QVariantList> m_rows;
 };
 
