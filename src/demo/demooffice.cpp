@@ -560,7 +560,7 @@ private:
                 else if (style == 1)
                     code = m.code;
                 else
-                    code = QStringLiteral("%1%2").arg(base * 1000 + 7 * k + 1);
+                    code = QString::number(base * 1000 + 7 * k + 1);
                 codes.Add({m.code, p.code, code});
                 p.supplierCodes << int(m_supplierCodes.size());
                 m_supplierCodes << TSupplierCode{code, sold[k]};

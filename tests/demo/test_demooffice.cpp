@@ -100,17 +100,29 @@ private Q_SLOTS:
         QCOMPARE(Count(db(), "SELECT count(*) FROM {BANKS1TRN} WHERE {Trn_Dt} > '2026-06-30'"), 0);
     }
 
-    // Every text fits its field (SQLite would keep a longer one, a server refuses it).
+    // Every text fits its field (SQLite would keep a longer one, a server
+    // refuses it) and has its placeholders filled in.
     void textsFitTheirFields()
     {
         for (const TTableDef& def : TCatalogue::Instance().Tables())
-            for (const TFieldDef& f : def.fields)
-                if (f.type == TFieldType::String && f.size > 0)
+            for (const TFieldDef& f : def.fields) {
+                if (f.type != TFieldType::String)
+                    continue;
+                const QString name = def.name + QLatin1Char('.') + f.name;
+                const QString column = db()->Ident(f.name);
+                if (f.size > 0)
                     QVERIFY2(db()->Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE length(%2) > %3")
-                                              .arg(db()->Ident(def.name), db()->Ident(f.name))
+                                              .arg(db()->Ident(def.name), column)
                                               .arg(f.size))
                                      .toInt() == 0,
-                             qPrintable(def.name + QLatin1Char('.') + f.name));
+                             qPrintable(name));
+                QSqlQuery q = db()->Exec(QStringLiteral("SELECT %1 FROM %2").arg(column, db()->Ident(def.name)));
+                while (q.next()) {
+                    const QString text = q.value(0).toString();
+                    QVERIFY2(!text.contains(QLatin1String("%1")) && !text.contains(QLatin1String("%2")),
+                             qPrintable(name + QStringLiteral(": ") + text));
+                }
+            }
     }
 
     void documentsNameWhatExists()
