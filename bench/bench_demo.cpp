@@ -45,6 +45,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 
 using namespace varelo;
 using namespace varelo::bench;
@@ -197,6 +198,12 @@ void BM_FloorFilterPerson(benchmark::State& state)
 
 TFrmTransactions* Window = nullptr;
 long WindowBaseKb = 0;
+long EngineBaseKb = 0;
+
+// What SQLite itself holds (its page cache above all), in kB: part of the
+// heap that grows with the pages read, up to the cache's size, whatever the
+// window.
+long EngineKb() { return long(sqlite3_memory_used() / 1024); }
 
 TFrmTransactions* OpenWindow()
 {
@@ -225,6 +232,7 @@ TFrmTransactions* SharedWindow()
         ResetDocumentChoices();
         malloc_trim(0);
         WindowBaseKb = StatusKb("RssAnon");
+        EngineBaseKb = EngineKb();
         Window = OpenWindow();
     }
     return Window;
@@ -268,8 +276,11 @@ void BM_WindowFilterPerson(benchmark::State& state)
     }
     dm->ShowDocuments(true, std::nullopt);
     Pump();
-    // What the window holds after all of it, over what the process held before it opened.
-    state.counters["window_MB"] = double(StatusKb("RssAnon") - WindowBaseKb) / 1024.0;
+    // What the window holds after all of it, over what the process held
+    // before it opened, less what the engine's cache took meanwhile.
+    const long engine = EngineKb() - EngineBaseKb;
+    state.counters["window_MB"] = double(StatusKb("RssAnon") - WindowBaseKb - engine) / 1024.0;
+    state.counters["engine_cache_MB"] = double(engine) / 1024.0;
 }
 
 // ------------------------------------------------------------ person statement
