@@ -40,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -200,10 +201,21 @@ TFrmTransactions* Window = nullptr;
 long WindowBaseKb = 0;
 long EngineBaseKb = 0;
 
-// What SQLite itself holds (its page cache above all), in kB: part of the
-// heap that grows with the pages read, up to the cache's size, whatever the
-// window.
-long EngineKb() { return long(sqlite3_memory_used() / 1024); }
+// What the connection's page cache holds on SQLite, in kB: part of the heap
+// that grows with the pages read, up to the cache's size, whatever the window.
+long EngineKb()
+{
+    if (Db->Engine() != TEngine::SQLite)
+        return 0;
+    const QVariant handle = Db->Sql().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return 0;
+    sqlite3* h = *static_cast<sqlite3* const*>(handle.data());
+    int used = 0, highest = 0;
+    if (!h || sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) != SQLITE_OK)
+        return 0;
+    return used / 1024;
+}
 
 TFrmTransactions* OpenWindow()
 {
