@@ -190,12 +190,15 @@ void TRowStream::Start()
 {
     m_state.reset();
     auto state = std::make_unique<TState>();
-    if (!m_db->InTransaction()) {
+    const TConnectionInfo& info = m_db->Info();
+    const bool ownConnection =
+        info.engine == TEngine::PostgreSQL || (!info.file.isEmpty() && !info.file.startsWith(QLatin1Char(':')));
+    if (!m_db->InTransaction() && ownConnection) {
         // Outside a transaction every row is committed: another connection
-        // sees the same rows.
+        // sees the same rows (a database in memory has no other connection).
         state->prefetch = std::make_unique<TPrefetch>(m_db->Info(), m_db->AliasPath(), m_sql, m_params);
         state->columns = state->prefetch->Columns();
-    } else if (m_db->Engine() == TEngine::SQLite) {
+    } else if (info.engine == TEngine::SQLite) {
         state->query = m_db->Exec(m_sql, m_params);
         state->columns = state->query.record().count();
     } else {
