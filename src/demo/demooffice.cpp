@@ -14,6 +14,7 @@
 #include "money/currency.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <cmath>
@@ -984,10 +985,19 @@ TDemoCounts BuildDemoOffice(TEnhDatabase* db, const TDemoOptions& options, const
 TDemoCounts CreateDemoFolder(const QString& folder, const TDemoOptions& options, const TDemoProgress& progress,
                              const TConnectionInfo* server)
 {
+    const bool existed = QFileInfo::exists(folder);
     DataFolder::Create(folder, server);
-    TEnhDatabase db(QStringLiteral("demo"));
-    DataFolder::Open(&db, folder);
-    return BuildDemoOffice(&db, options, progress);
+    try {
+        TEnhDatabase db(QStringLiteral("demo"));
+        DataFolder::Open(&db, folder);
+        return BuildDemoOffice(&db, options, progress);
+    } catch (...) {
+        // A stopped demo leaves no half office behind in a folder of its own
+        // (a server's database stays, with what was committed).
+        if (!server && !existed)
+            QDir(folder).removeRecursively();
+        throw;
+    }
 }
 
 } // namespace varelo

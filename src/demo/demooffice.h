@@ -49,7 +49,8 @@ using TDemoProgress = std::function<void(const QString& step, qint64 done, qint6
 TDemoCounts BuildDemoOffice(TEnhDatabase* db, const TDemoOptions& options, const TDemoProgress& progress = {});
 
 // A new data folder (SQLite, or the server database `server` names) holding
-// the demo office. Refuses a folder that already holds a database.
+// the demo office. Refuses a folder that already holds a database; a new
+// SQLite folder is removed again when the work fails.
 TDemoCounts CreateDemoFolder(const QString& folder, const TDemoOptions& options, const TDemoProgress& progress = {},
                              const TConnectionInfo* server = nullptr);
 

@@ -15,6 +15,7 @@
 #include "support/testdatabase.h"
 
 #include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -277,6 +278,55 @@ private Q_SLOTS:
         TTestDatabase third;
         BuildDemoOffice(third.db(), Options(300, 12));
         QVERIFY(Digest(third.db()) != Digest(other.db()));
+    }
+
+    // Documents, their lines and their money go in batches of one
+    // transaction each: a batch that fails leaves none of its rows.
+    void failedBatchLeavesNothing()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        const QString chks = db->Ident(QStringLiteral("CHKS"));
+        if (t.isPostgres()) {
+            db->Exec(QStringLiteral("CREATE FUNCTION demo_fail() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; "
+                                    "END $$ LANGUAGE plpgsql"));
+            db->Exec(QStringLiteral("CREATE TRIGGER demo_fail BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION demo_fail()")
+                         .arg(chks));
+        } else {
+            db->Exec(QStringLiteral("CREATE TRIGGER demo_fail BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'forced'); END")
+                         .arg(chks));
+        }
+        bool failed = false;
+        try {
+            BuildDemoOffice(db, Options(300));
+        } catch (const VareloError&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(Count(db, "SELECT count(*) FROM {PERSONS}"), 2000); // written before, in their own transaction
+        for (const char* sql : {"SELECT count(*) FROM {PRSTRN}", "SELECT count(*) FROM {INV}", "SELECT count(*) FROM {CASHTRN}",
+                                "SELECT count(*) FROM {CHKS}", "SELECT count(*) FROM {BANKS1TRN}"})
+            QCOMPARE(Count(db, sql), 0);
+        QVERIFY(!db->InTransaction());
+    }
+
+    // The command's own folder goes again when the work fails.
+    void failedFolderIsRemoved()
+    {
+        if (TTestDatabase::serverConfigured())
+            QSKIP("a folder on SQLite");
+        QTemporaryDir tmp;
+        const QString folder = tmp.filePath(QStringLiteral("Δοκιμή"));
+        TDemoOptions o = Options(10);
+        o.documents = -1;
+        bool failed = false;
+        try {
+            CreateDemoFolder(folder, o);
+        } catch (const VareloError&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void refusesADatabaseWithData()
