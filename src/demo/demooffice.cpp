@@ -232,7 +232,6 @@ private:
                 m_db->Exec(Sql(QStringLiteral("INSERT INTO {COMPANIS} ({CD}, {DESCR}, {IN_DATE}) VALUES (?, ?, ?)")),
                            {c, names[c - 1], m_first});
             EnsureParameters(m_db, c);
-            m_companyNames[c] = names[c - 1];
         }
         m_counts.companies = 3;
     }
@@ -930,7 +929,6 @@ private:
     QDate m_first, m_until;
     TDemoCounts m_counts;
 
-    QHash<int, QString> m_companyNames;
     QHash<int, QStringList> m_companyProjects;
     QHash<int, QStringList> m_partners;
     QStringList m_costCenters;
