@@ -27,9 +27,9 @@
 #include "money/dmcashchks.h"
 #include "money/dmdocuments.h"
 #include "money/ui/frmtransactions.h"
-#include "reports/engine/reportexport.h"
-#include "reports/engine/reportformats.h"
-#include "reports/engine/reportsource.h"
+#include "reportengine/reportexport.h"
+#include "reportengine/reportformats.h"
+#include "reportengine/reportsource.h"
 #include "reports/prnr1.h"
 #include "reports/r1csv.h"
 

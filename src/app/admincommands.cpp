@@ -40,7 +40,7 @@
 #include "housekeeping/filecheck.h"
 #include "housekeeping/maintenance.h"
 #include "housekeeping/ziper.h"
-#include "reports/engine/reportexport.h"
+#include "reportengine/reportexport.h"
 #include "reports/prnr1.h"
 #include "reports/r1csv.h"
 

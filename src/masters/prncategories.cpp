@@ -1,6 +1,6 @@
 #include "prncategories.h"
 
-#include "reports/engine/listlayout.h"
+#include "reportengine/listlayout.h"
 
 namespace varelo {
 

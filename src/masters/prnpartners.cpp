@@ -1,6 +1,6 @@
 #include "prnpartners.h"
 
-#include "reports/engine/listlayout.h"
+#include "reportengine/listlayout.h"
 
 namespace varelo {
 

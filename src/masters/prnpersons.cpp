@@ -2,7 +2,7 @@
 
 #include "data/enhdatabase.h"
 #include "data/rowstream.h"
-#include "reports/engine/csvwriter.h"
+#include "reportengine/csvwriter.h"
 
 #include <QFile>
 

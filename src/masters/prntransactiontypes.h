@@ -1,7 +1,7 @@
 #pragma once
 
 #include "transactiontypes.h"
-#include "reports/engine/report.h"
+#include "reportengine/report.h"
 
 namespace varelo {
 

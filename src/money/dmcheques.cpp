@@ -13,7 +13,7 @@
 #include "money/currency.h"
 #include "money/paymentrules.h"
 #include "money/rounding.h"
-#include "reports/engine/reportformats.h"
+#include "reportengine/reportformats.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "core/formats.h"
 #include "data/enhdatabase.h"
-#include "reports/engine/listlayout.h"
+#include "reportengine/listlayout.h"
 
 #include <QStringList>
 

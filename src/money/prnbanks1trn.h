@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/engine/report.h"
-#include "reports/engine/reportsums.h"
+#include "reportengine/report.h"
+#include "reportengine/reportsums.h"
 
 #include <QDate>
 

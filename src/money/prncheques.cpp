@@ -4,9 +4,9 @@
 #include "data/enhdatabase.h"
 #include "data/rowstream.h"
 #include "money/rounding.h"
-#include "reports/engine/listlayout.h"
-#include "reports/engine/reportformats.h"
-#include "reports/engine/reportsource.h"
+#include "reportengine/listlayout.h"
+#include "reportengine/reportformats.h"
+#include "reportengine/reportsource.h"
 
 namespace varelo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "money/dmcheques.h"
-#include "reports/engine/report.h"
+#include "reportengine/report.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "receiptbands.h"
 
-#include "reports/engine/reportband.h"
-#include "reports/engine/reporttable.h"
+#include "reportengine/reportband.h"
+#include "reportengine/reporttable.h"
 
 namespace varelo {
 

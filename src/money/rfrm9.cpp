@@ -7,7 +7,7 @@
 #include "money/numberwords.h"
 #include "money/receiptbands.h"
 #include "money/rounding.h"
-#include "reports/engine/reportformats.h"
+#include "reportengine/reportformats.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/report.h"
+#include "reportengine/report.h"
 
 namespace varelo {
 

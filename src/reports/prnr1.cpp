@@ -2,8 +2,8 @@
 
 #include "core/formats.h"
 #include "data/enhdatabase.h"
-#include "reports/engine/listlayout.h"
-#include "reports/engine/reportformats.h"
+#include "reportengine/listlayout.h"
+#include "reportengine/reportformats.h"
 
 #include <QSqlQuery>
 

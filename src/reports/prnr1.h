@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/report.h"
+#include "reportengine/report.h"
 #include "reports/r1criteria.h"
 #include "reports/statementsums.h"
 

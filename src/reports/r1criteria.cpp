@@ -1,7 +1,7 @@
 #include "r1criteria.h"
 
 #include "data/enhdatabase.h"
-#include "reports/engine/reportsource.h"
+#include "reportengine/reportsource.h"
 
 namespace varelo {
 

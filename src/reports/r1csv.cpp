@@ -2,10 +2,10 @@
 
 #include "core/formats.h"
 #include "data/enhdatabase.h"
-#include "reports/engine/csvwriter.h"
-#include "reports/engine/report.h"
-#include "reports/engine/reportformats.h"
-#include "reports/engine/reportsource.h"
+#include "reportengine/csvwriter.h"
+#include "reportengine/report.h"
+#include "reportengine/reportformats.h"
+#include "reportengine/reportsource.h"
 #include "reports/prnr1.h"
 #include "reports/statementsums.h"
 

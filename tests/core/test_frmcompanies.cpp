@@ -8,8 +8,8 @@
 #include "data/enhdatabase.h"
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
-#include "reports/engine/reportexport.h"
-#include "reports/engine/reportlayout.h"
+#include "reportengine/reportexport.h"
+#include "reportengine/reportlayout.h"
 #include "support/testdatabase.h"
 #include "ui/dbnavigator.h"
 #include "ui/dialogs.h"
@@ -20,7 +20,7 @@
 #include <QAction>
 #include <QProcess>
 #include <QStringDecoder>
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 
 #include <QtTest>
 

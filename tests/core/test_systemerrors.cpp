@@ -1,7 +1,7 @@
 #include "core/datafolder.h"
 #include "core/systemerrors.h"
 #include "core/textfile.h"
-#include "reports/engine/csvwriter.h"
+#include "reportengine/csvwriter.h"
 #include "support/errorof.h"
 
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "data/vareloerror.h"
 #include "demo/demooffice.h"
 #include "money/paymentrules.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/reportpage.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportpage.h"
 #include "reports/prnr1.h"
 #include "support/testdatabase.h"
 

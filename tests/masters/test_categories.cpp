@@ -11,7 +11,7 @@
 #include "support/errorof.h"
 #include "support/testdatabase.h"
 
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/enhdbcheckbox.h"
 
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "masters/partners.h"
 #include "masters/prnpartners.h"
 #include "masters/ui/frmpartners.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "support/errorof.h"
 #include "support/testdatabase.h"
 #include "ui/dbnavigator.h"

@@ -2,8 +2,8 @@
 #include "core/datafolder.h"
 #include "data/enhdatabase.h"
 #include "masters/prnpersons.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/reportpage.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportpage.h"
 #include "support/testdatabase.h"
 
 #include <QProcess>

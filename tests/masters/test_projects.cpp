@@ -5,7 +5,7 @@
 #include "data/treetable.h"
 #include "masters/prnprojects.h"
 #include "masters/projects.h"
-#include "reports/engine/reportlayout.h"
+#include "reportengine/reportlayout.h"
 #include "support/errorof.h"
 #include "support/testdatabase.h"
 

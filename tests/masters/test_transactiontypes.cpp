@@ -4,8 +4,8 @@
 #include "data/enhtable.h"
 #include "masters/prntransactiontypes.h"
 #include "masters/transactiontypes.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/reportpage.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportpage.h"
 #include "support/errorof.h"
 #include "support/testdatabase.h"
 

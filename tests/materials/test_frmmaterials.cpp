@@ -5,7 +5,7 @@
 #include "materials/materials.h"
 #include "materials/ui/frmmaterials.h"
 #include "materials/ui/frmmaterialsrel.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "support/errorof.h"
 #include "support/testdatabase.h"
 #include "ui/dbdlgedit.h"
@@ -14,7 +14,7 @@
 #include "ui/enhdbedit.h"
 #include "ui/enhdbgrid.h"
 #include "ui/enhdbmemo.h"
-#include "reports/engine/report.h"
+#include "reportengine/report.h"
 #include "ui/enhpagectrl.h"
 #include "ui/images.h"
 

@@ -6,8 +6,8 @@
 #include "materials/prnmaterials.h"
 #include "materials/prnsuppliermaterials.h"
 #include "materials/ui/frmprnsuppliermaterials.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/ui/frmpreview.h"
 #include "support/testdatabase.h"
 #include "ui/dblookupcombo.h"
 

@@ -7,7 +7,7 @@
 #include "money/documentfilter.h"
 #include "money/ui/frmcashiertrans.h"
 #include "money/ui/frmtransactions.h"
-#include "reports/engine/report.h"
+#include "reportengine/report.h"
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"
 #include "support/uitest.h"

@@ -4,8 +4,8 @@
 // of several companies in one account, and nothing after the to-date.
 #include "data/enhdatabase.h"
 #include "money/prnbanks1trn.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/reportpage.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportpage.h"
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"
 

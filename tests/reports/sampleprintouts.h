@@ -5,9 +5,9 @@
 // suppressed when empty, material sub-details, page breaks), and a plain
 // framed list of companies.
 
-#include "reports/engine/report.h"
-#include "reports/engine/reportformats.h"
-#include "reports/engine/reportsums.h"
+#include "reportengine/report.h"
+#include "reportengine/reportformats.h"
+#include "reportengine/reportsums.h"
 
 #include <QDate>
 #include <QHash>

@@ -3,9 +3,9 @@
 // offers to open the file; the summary switches comments and materials off.
 #include "core/globaldata.h"
 #include "masters/scenarios.h"
-#include "reports/engine/report.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/reportpage.h"
+#include "reportengine/report.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportpage.h"
 #include "reports/ui/coderangebox.h"
 #include "reports/ui/frmr1.h"
 #include "support/moneyfixture.h"

@@ -4,9 +4,9 @@
 #include "sampleprintouts.h"
 
 #include "core/globaldata.h"
-#include "reports/engine/listlayout.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/textmeasure.h"
+#include "reportengine/listlayout.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/textmeasure.h"
 
 #include <QFile>
 #include <QFileInfo>

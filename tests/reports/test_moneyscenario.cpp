@@ -12,7 +12,7 @@
 #include "money/dmcheques.h"
 #include "money/dmdocuments.h"
 #include "money/prnbanks1trn.h"
-#include "reports/engine/reportsource.h"
+#include "reportengine/reportsource.h"
 #include "reports/r1csv.h"
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"

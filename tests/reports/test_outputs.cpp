@@ -5,10 +5,10 @@
 
 #include "core/globaldata.h"
 #include "data/vareloerror.h"
-#include "reports/engine/csvwriter.h"
-#include "reports/engine/reportexport.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/reportpainter.h"
+#include "reportengine/csvwriter.h"
+#include "reportengine/reportexport.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportpainter.h"
 
 #include <QFile>
 #include <QProcess>

@@ -5,8 +5,8 @@
 #include "sampleprintouts.h"
 
 #include "core/globaldata.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/windowmodel.h"
 
 #include <QAction>

@@ -5,9 +5,9 @@
 #include "data/enhdatabase.h"
 #include "data/rowstream.h"
 #include "data/vareloerror.h"
-#include "reports/engine/report.h"
-#include "reports/engine/reportexport.h"
-#include "reports/engine/reportlayout.h"
+#include "reportengine/report.h"
+#include "reportengine/reportexport.h"
+#include "reportengine/reportlayout.h"
 #include "support/testdatabase.h"
 
 #include <QDate>

@@ -9,7 +9,7 @@
 #include "data/enhdatabase.h"
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/dbnavigator.h"
 #include "ui/dialogs.h"
 #include "ui/enhdbdateedit.h"

@@ -1,6 +1,6 @@
 #include "prncompanies.h"
 
-#include "reports/engine/listlayout.h"
+#include "reportengine/listlayout.h"
 
 namespace varelo {
 

@@ -9,7 +9,7 @@
 #include "masters/banks.h"
 #include "masters/dmbanks.h"
 #include "masters/prnbanks.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
 #include "ui/dialogs.h"
 #include "ui/dbnavigator.h"

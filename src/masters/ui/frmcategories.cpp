@@ -6,7 +6,7 @@
 #include "data/enhtable.h"
 #include "masters/categories.h"
 #include "masters/prncategories.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
 #include "ui/enhdbcheckbox.h"
 #include "ui/enhpagectrl.h"

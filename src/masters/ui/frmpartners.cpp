@@ -6,7 +6,7 @@
 #include "data/field.h"
 #include "masters/partners.h"
 #include "masters/prnpartners.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
 #include "ui/dialogs.h"
 #include "ui/enhdbedit.h"

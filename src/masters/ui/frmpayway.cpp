@@ -5,7 +5,7 @@
 #include "data/enhtable.h"
 #include "masters/codetables.h"
 #include "masters/prncodetables.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
 #include "ui/errorhandler.h"
 #include "ui/images.h"

@@ -1,7 +1,7 @@
 #include "frmprnpersons.h"
 
 #include "core/dmmain.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/errorhandler.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "data/field.h"
 #include "masters/dmtransactiontypes.h"
 #include "masters/prntransactiontypes.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dialogs.h"

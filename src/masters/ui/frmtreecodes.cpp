@@ -6,7 +6,7 @@
 #include "data/vareloerror.h"
 #include "masters/dmtreecodes.h"
 #include "masters/prnprojects.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/dbnavigator.h"
 #include "ui/dbtreeview.h"
 #include "ui/dialogs.h"

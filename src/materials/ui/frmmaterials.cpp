@@ -8,7 +8,7 @@
 #include "materials/articlelibrary.h"
 #include "materials/materials.h"
 #include "materials/prnmaterials.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
 #include "ui/dbdlgedit.h"
 #include "ui/enhdbdateedit.h"

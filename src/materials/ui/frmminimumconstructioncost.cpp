@@ -5,7 +5,7 @@
 #include "data/enhtable.h"
 #include "data/field.h"
 #include "materials/prnminconstrcost.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/datasetmodel.h"
 #include "ui/enhdbgrid.h"
 #include "ui/errorhandler.h"

@@ -7,7 +7,7 @@
 #include "materials/dmprnsuppliermaterials.h"
 #include "materials/materialsrel.h"
 #include "materials/prnsuppliermaterials.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/dblookupcombo.h"
 #include "ui/errorhandler.h"
 

@@ -8,7 +8,7 @@
 #include "money/documentfilter.h"
 #include "money/rfrmcash.h"
 #include "money/ui/frmfiltercash.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
 #include "ui/enhdbdateedit.h"

@@ -11,7 +11,7 @@
 #include "money/prncheques.h"
 #include "money/ui/filtercheques.h"
 #include "money/ui/frmpaycheque.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/columnsettings.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"

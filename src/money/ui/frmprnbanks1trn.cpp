@@ -5,7 +5,7 @@
 #include "data/enhmemdataset.h"
 #include "data/field.h"
 #include "money/dmbankmoves.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/daterangebox.h"
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"

@@ -12,7 +12,7 @@
 #include "money/paymentrules.h"
 #include "money/rfrm9.h"
 #include "money/ui/frmcashchks.h"
-#include "reports/engine/ui/frmpreview.h"
+#include "reportengine/ui/frmpreview.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
 #include "ui/dialogs.h"

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "reports/engine/reportexport.h"
-#include "reports/engine/reportpage.h"
-#include "reports/engine/reportpagestore.h"
+#include "reportengine/reportexport.h"
+#include "reportengine/reportpage.h"
+#include "reportengine/reportpagestore.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "printreport.h"
 
-#include "reports/engine/report.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/reportpainter.h"
+#include "reportengine/report.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportpainter.h"
 
 #include "data/vareloerror.h"
 

@@ -1,9 +1,9 @@
 #include "frmpreview.h"
 
-#include "reports/engine/report.h"
-#include "reports/engine/reportlayout.h"
-#include "reports/engine/reportpainter.h"
-#include "reports/engine/ui/printreport.h"
+#include "reportengine/report.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportpainter.h"
+#include "reportengine/ui/printreport.h"
 
 #include "core/globaldata.h"
 #include "data/vareloerror.h"
