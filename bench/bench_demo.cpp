@@ -65,7 +65,7 @@ TSessionContext Context()
 {
     TSessionContext c;
     c.companyCode = 1;
-    c.userId = Global().UserId;
+    c.userId = Global().Session->userId;
     c.supervisor = true;
     c.euroMode = true;
     c.amountDecimals = 2;
@@ -127,10 +127,10 @@ void OpenOffice()
                  {true});
         id = Db->Scalar(Db->Expand(QStringLiteral("SELECT {UsrId} FROM {FUSERS} WHERE {UsrLogName} = 'BENCH'")));
     }
-    Global().UserId = id.toInt();
-    Global().Supervisor = true;
-    Global().CompanyCode = 1;
-    Global().SetEuroMode(true);
+    Global().Session->userId = id.toInt();
+    Global().Session->supervisor = true;
+    Global().Session->companyCode = 1;
+    Global().Session->SetEuroMode(true);
     LastDay = Db->Scalar(Db->Expand(QStringLiteral("SELECT max({Trn_Dt}) FROM {PRSTRN} WHERE {FrmId} = 1"))).toDate();
     Supplier = Db->Scalar(Db->Expand(QStringLiteral(
                               "SELECT {CD} FROM {MATERIALSREL} GROUP BY {CD} HAVING count(*) >= 10 ORDER BY {CD} LIMIT 1")))
@@ -228,7 +228,7 @@ TFrmTransactions* OpenWindow()
 
 void BM_WindowOpen(benchmark::State& state)
 {
-    ResetDocumentChoices();
+    Global().Session->ResetChoices();
     for (auto _ : state) {
         TFrmTransactions* w = OpenWindow();
         state.PauseTiming();
@@ -241,7 +241,7 @@ void BM_WindowOpen(benchmark::State& state)
 TFrmTransactions* SharedWindow()
 {
     if (!Window) {
-        ResetDocumentChoices();
+        Global().Session->ResetChoices();
         malloc_trim(0);
         WindowBaseKb = StatusKb("RssAnon");
         EngineBaseKb = EngineKb();
@@ -345,7 +345,7 @@ void BM_StatementCsv(benchmark::State& state)
     const TR1Criteria c = Statement(state.range(0) != 0);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("statement.csv"));
-    TPrnR1 report(Db, c);
+    TPrnR1 report(ReportContextOf(*Global().Session), Db, c);
     THeapWatch heap;
     for (auto _ : state)
         WriteR1Csv(Db, c, report.Context(), path);
@@ -360,7 +360,7 @@ void BM_StatementPdf(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("statement.pdf"));
     THeapWatch heap;
     for (auto _ : state) {
-        TPrnR1 report(Db, c);
+        TPrnR1 report(ReportContextOf(*Global().Session), Db, c);
         report.SetSource(PersonMovementRows(Db, c));
         WriteReport(report, TReportFormat::Pdf, path);
     }
@@ -478,7 +478,7 @@ int RunWriter(int count, const QString& mark)
 {
     Db = new TEnhDatabase(QStringLiteral("writer"));
     DataFolder::Open(Db, Folder);
-    Global().UserId = Db->Scalar(Db->Expand(QStringLiteral("SELECT {UsrId} FROM {FUSERS} WHERE {UsrLogName} = 'BENCH'"))).toInt();
+    Global().Session->userId = Db->Scalar(Db->Expand(QStringLiteral("SELECT {UsrId} FROM {FUSERS} WHERE {UsrLogName} = 'BENCH'"))).toInt();
     LastDay = QDate::currentDate();
     Supplier = Db->Scalar(Db->Expand(QStringLiteral("SELECT min({CD}) FROM {PERSONS}"))).toString();
     TDmDocuments dm(Db, FrmId::Documents, TContextSource(Context()));

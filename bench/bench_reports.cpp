@@ -133,7 +133,7 @@ std::unique_ptr<TReportSource> MoveRows() {
 // running balance per person.
 class TPrnBench : public TReport {
 public:
-    TPrnBench() {
+    TPrnBench() : TReport(ReportContextOf(*Global().Session)) {
         SetTitle(QStringLiteral("Κινήσεις Προσώπων"));
         TReportBand& header = AddPageHeader(18);
         header.AddLabel({0, 0, 120, 7}, QStringLiteral("Κινήσεις Καρτελλών / Προσώπων")).Font(12, true);
@@ -162,12 +162,12 @@ public:
             TReportBand& f = group.AddFooter(6);
             f.AddLabel({21, 0.5, 40, 5}, QStringLiteral("Σύνολα")).Bold();
             f.AddText({110, 0.5, 26, 5},
-                      [this, sumLevel](const TBandPrint&) { return AmountText(m_sums.Value(sumLevel, 0)); })
+                      [this, sumLevel](const TBandPrint&) { return Amount(m_sums.Value(sumLevel, 0)); })
                 .Right()
                 .Bold()
                 .Shrink();
             f.AddText({137, 0.5, 26, 5},
-                      [this, sumLevel](const TBandPrint&) { return AmountText(m_sums.Value(sumLevel, 1)); })
+                      [this, sumLevel](const TBandPrint&) { return Amount(m_sums.Value(sumLevel, 1)); })
                 .Right()
                 .Bold()
                 .Shrink();
@@ -181,24 +181,24 @@ public:
         detail.AddField({32, 0, 76, 5}, QStringLiteral("DESCR")).Elide();
         detail
             .AddText({110, 0, 26, 5},
-                     [this](const TBandPrint&) { return AmountText(m_debit, TZeroText::Blank, m_converted); })
+                     [this](const TBandPrint&) { return Amount(m_debit, TZeroText::Blank, m_converted); })
             .Right()
             .Shrink();
         detail
             .AddText(
                 {137, 0, 26, 5},
-                [this](const TBandPrint&) { return AmountText(m_credit, TZeroText::Blank, m_converted); })
+                [this](const TBandPrint&) { return Amount(m_credit, TZeroText::Blank, m_converted); })
             .Right()
             .Shrink();
         detail
             .AddText({164, 0, 25, 5},
-                     [this](const TBandPrint&) { return AmountText(m_balance, TZeroText::Shown); })
+                     [this](const TBandPrint&) { return Amount(m_balance, TZeroText::Shown); })
             .Right()
             .Shrink();
         for (double x : {20.0, 109.0, 136.5, 163.5})
             detail.AddColumnRule(x);
         detail.beforePrint = [this](TBandPrint& p) {
-            const double factor = CurrencyFactor(p.Row().Text(QStringLiteral("IsEuro")));
+            const double factor = Factor(p.Row().Text(QStringLiteral("IsEuro")));
             const double amount = p.Row().Number(QStringLiteral("AMNT")) * factor;
             const bool credit = p.Row().Int(QStringLiteral("Side")) == 1;
             m_converted = IsConverted(factor);
@@ -211,7 +211,7 @@ public:
 
         TReportBand& summary = AddSummary(8);
         summary.AddLabel({21, 1, 40, 5}, QStringLiteral("Γενικά Σύνολα ")).Bold();
-        summary.AddText({110, 1, 26, 5}, [this](const TBandPrint&) { return AmountText(m_sums.Value(3, 0)); })
+        summary.AddText({110, 1, 26, 5}, [this](const TBandPrint&) { return Amount(m_sums.Value(3, 0)); })
             .Right()
             .Bold()
             .Shrink();
@@ -393,7 +393,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--rows=", 7) == 0) RowCount = std::atoi(argv[i] + 7);
     QGuiApplication app(argc, argv);
-    Global().SetEuroMode(true);
+    Global().Session->SetEuroMode(true);
     benchmark::Initialize(&argc, argv);
     std::printf("Filling %d movements and %d persons...\n", RowCount, RowCount);
     Data();

@@ -8,6 +8,7 @@
 #include "core/datafolder.h"
 #include "core/formats.h"
 #include "core/globaldata.h"
+#include "core/parameters.h"
 #include "core/ui/prncompanies.h"
 #include "core/users.h"
 #include "demo/demooffice.h"
@@ -239,7 +240,7 @@ int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream
     if (!supervisor.isEmpty()) {
         TEnhDatabase db(QStringLiteral("init"));
         DataFolder::Open(&db, folder);
-        TUsers(&db).CreateFirstSupervisor(supervisor, supervisorName, password);
+        TUsers(&db, TSessionContext()).CreateFirstSupervisor(supervisor, supervisorName, password);
         out << QStringLiteral("Πρώτος χρήστης (supervisor): %1\n").arg(supervisor);
     }
     out << QStringLiteral("Μηχανή: %1\n").arg(Describe(DataFolder::ConnectionFor(folder)));
@@ -274,8 +275,20 @@ int Info(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// The session the tool prints in: a supervisor with no login, on the initial
+// company, in euros, with the frame colour of the detail lines as the program
+// prints them.
+TSessionContext AdminSession(TEnhDatabase* db)
+{
+    TSessionContext session;
+    session.supervisor = true;
+    session.SetEuroMode(true);
+    ApplyReportLineColour(db, session);
+    return session;
+}
+
 // One printout the tool writes: its data comes from the rules, read-only.
-using TPrintoutWriter = std::function<void(TEnhDatabase*, TReportFormat, const QString&)>;
+using TPrintoutWriter = std::function<void(TEnhDatabase*, const TSessionContext&, TReportFormat, const QString&)>;
 
 template <class Printout>
 void WriteList(Printout& printout, TReportTable rows, TReportFormat format, const QString& path)
@@ -288,12 +301,12 @@ const QMap<QString, TPrintoutWriter>& Printouts()
 {
     static const QMap<QString, TPrintoutWriter> map = {
         {QStringLiteral("companies"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnCompanies p;
-             WriteList(p, TPrnCompanies::Rows(TCompanies(db).List()), f, path);
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnCompanies p(ReportContextOf(session));
+             WriteList(p, TPrnCompanies::Rows(TCompanies(db, session).List()), f, path);
          }},
         {QStringLiteral("persons"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
              // Every person in code order; the CSV is the list's own file, as
              // the print dialog writes it.
              const TPersonsCriteria criteria;
@@ -301,71 +314,71 @@ const QMap<QString, TPrintoutWriter>& Printouts()
                  TPrnPersons::WriteCsv(db, criteria, path);
                  return;
              }
-             TPrnPersons p(criteria.Title());
+             TPrnPersons p(ReportContextOf(session), criteria.Title());
              p.SetSource(TPrnPersons::PersonRows(db, criteria));
              WriteReport(p, f, path);
          }},
         {QStringLiteral("categories"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnCategories p;
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnCategories p(ReportContextOf(session));
              WriteList(p, TPrnCategories::Rows(TCategories(db).List()), f, path);
          }},
         {QStringLiteral("projects"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnProjects p(TTreeCodeKind::Projects);
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnProjects p(ReportContextOf(session), TTreeCodeKind::Projects);
              WriteList(p, TPrnProjects::Rows(TProjects(db).List()), f, path);
          }},
         {QStringLiteral("costcenters"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnProjects p(TTreeCodeKind::CostCenters);
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnProjects p(ReportContextOf(session), TTreeCodeKind::CostCenters);
              WriteList(p, TPrnProjects::Rows(TCostCenters(db).List()), f, path);
          }},
         {QStringLiteral("types"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnTransactionTypes p;
-             WriteList(p, TPrnTransactionTypes::Rows(TTransactionTypes(db).List()), f, path);
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnTransactionTypes p(ReportContextOf(session));
+             WriteList(p, TPrnTransactionTypes::Rows(TTransactionTypes(db, session).List()), f, path);
          }},
         {QStringLiteral("payways"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnPayWays p;
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnPayWays p(ReportContextOf(session));
              WriteList(p, TPrnPayWays::Rows(TPayWays(db).List()), f, path);
          }},
         {QStringLiteral("forms"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnFormCodes p;
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnFormCodes p(ReportContextOf(session));
              WriteList(p, TPrnFormCodes::Rows(TFormCodes(db).List()), f, path);
          }},
         {QStringLiteral("partners"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnPartners p;
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnPartners p(ReportContextOf(session));
              WriteList(p, TPrnPartners::Rows(TPartners(db).List()), f, path);
          }},
         {QStringLiteral("banks"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnBanks p;
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnBanks p(ReportContextOf(session));
              WriteList(p, TPrnBanks::Rows(TBanks(db).List()), f, path);
          }},
         {QStringLiteral("materials"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnMaterials p;
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnMaterials p(ReportContextOf(session));
              WriteList(p, TPrnMaterials::Rows(TMaterials(db).List()), f, path);
          }},
         {QStringLiteral("supplier-materials"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnSupplierMaterials p;
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnSupplierMaterials p(ReportContextOf(session));
              WriteList(p, TPrnSupplierMaterials::Rows(TMaterialsRel(db).List(QString(), QString())), f, path);
          }},
         {QStringLiteral("bank-statement"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
              // Every account, from 1 January of this year to today.
              const TBankStatementCriteria criteria = TBankStatementCriteria::ThisYear();
-             TPrnBanks1Trn p(criteria);
+             TPrnBanks1Trn p(ReportContextOf(session), criteria);
              p.SetSource(TPrnBanks1Trn::MovementRows(db, criteria));
              WriteReport(p, f, path);
          }},
         {QStringLiteral("minconstrcost"),
-         [](TEnhDatabase* db, TReportFormat f, const QString& path) {
-             TPrnMinConstrCost p;
+         [](TEnhDatabase* db, const TSessionContext& session, TReportFormat f, const QString& path) {
+             TPrnMinConstrCost p(ReportContextOf(session));
              WriteList(p, TPrnMinConstrCost::Rows(TMinConstrCost(db).List()), f, path);
          }},
     };
@@ -436,7 +449,8 @@ int PrintPersonMovements(const QStringList& args, QTextStream& out, QTextStream&
     }
     TEnhDatabase db(QStringLiteral("print"));
     OpenFolder(db, folder, true);
-    TPrnR1 report(&db, c);
+    const TSessionContext session = AdminSession(&db);
+    TPrnR1 report(ReportContextOf(session), &db, c);
     if (*format == TReportFormat::Csv) {
         const TR1CsvFiles files = WriteR1Csv(&db, c, report.Context(), path);
         for (const QString& f : {files.main, files.materials})
@@ -475,11 +489,7 @@ int Print(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     TEnhDatabase db(QStringLiteral("print"));
     OpenFolder(db, folder, true);
-    // The frame colour of the detail lines, as the program prints them.
-    const QVariant colour = db.Scalar(db.Expand(QStringLiteral("SELECT {PrmVal} FROM {PRMS} WHERE {COMPANY_CD} = ? AND {CD} = ?")),
-                                      {-5, QStringLiteral("1")});
-    Global().ReportLineColour = ColourFromStored(colour.toString(), qRgb(0, 0, 0));
-    Printouts().value(which)(&db, *format, path);
+    Printouts().value(which)(&db, AdminSession(&db), *format, path);
     out << QStringLiteral("Γράφτηκε το αρχείο %1\n").arg(QDir::toNativeSeparators(path));
     return 0;
 }

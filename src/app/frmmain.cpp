@@ -459,9 +459,9 @@ void TFrmMain::ApplyRestrictions(const TMainRestrictions& r) {
 }
 
 void TFrmMain::ApplyUserRights() {
-    const TGlobalData& g = Global();
-    const int user = g.UserId;
-    ApplyRestrictions(MainRestrictions(g.Supervisor, [user](int code) {
+    const TSessionContext& session = *Global().Session;
+    const int user = session.userId;
+    ApplyRestrictions(MainRestrictions(session.supervisor, [user](int code) {
         return DmMain() && DmMain()->dbMain() && UserHoldsRight(DmMain()->dbMain(), user, code);
     }));
 }
@@ -469,7 +469,7 @@ void TFrmMain::ApplyUserRights() {
 void TFrmMain::SetUpWorkingState(const QDate& today) {
     move(0, 0);
     if (today.year() > 2001) CheckEuro->setChecked(true);
-    Global().SetEuroMode(CheckEuro->isChecked());
+    Global().Session->SetEuroMode(CheckEuro->isChecked());
     ClearScenarioSelections();
     ShowCompany();
     ApplyUserRights();
@@ -482,12 +482,12 @@ void TFrmMain::SetStatusLine(const QString& text) {
 }
 
 void TFrmMain::ShowCompany() {
-    Panel2->setText(QStringLiteral(" %1:%2").arg(Global().CompanyCode).arg(Global().CompanyName));
+    Panel2->setText(QStringLiteral(" %1:%2").arg(Global().Session->companyCode).arg(Global().Session->companyName));
 }
 
 void TFrmMain::CheckEuroClick(bool checked) {
-    if (DmMain()) DmMain()->LoadReportLineColour();
-    Global().SetEuroMode(checked);
+    if (DmMain()) Global().Session->reportLineColour = DmMain()->LoadReportLineColour();
+    Global().Session->SetEuroMode(checked);
 }
 
 IAttachmentOwner* TFrmMain::ActiveAttachmentOwner() const {

@@ -119,17 +119,17 @@ void OpenDatabase(TDmMain& dm, const QString& folder)
 // the first company when that one is missing.
 void WorkWithoutLogin(TDmMain& dm, TGlobalData& global)
 {
-    global.UserId = 0;
-    global.Supervisor = true;
-    const TCompanies companies(dm.dbMain());
+    TSessionContext& session = *global.Session;
+    session.userId = 0;
+    session.supervisor = true;
+    const TCompanies companies(dm.dbMain(), session);
     int code = 32767;
     if (!companies.Exists(code)) {
         const QList<TCompanyRow> all = companies.List();
         code = all.isEmpty() ? 32767 : all.first().code;
     }
-    global.CompanyCode = code;
-    global.CompanyName = companies.Name(code);
-    global.CurrentCompanyOnly = true;
+    session.ResetChoices();
+    session.SetCompany(code, companies.Name(code));
 }
 
 } // namespace
@@ -291,7 +291,7 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
         TWaitNotice notice;
         notice.ShowNotice(QStringLiteral("Ελεγχος αρχείων"));
         const bool usable = RunFileCheck(
-            dm.dbMain(), global.Supervisor,
+            dm.dbMain(), global.Session->supervisor,
             [&notice](bool supervisor) {
                 notice.hide();
                 return ConversionAsker()(supervisor);

@@ -5,7 +5,6 @@
 #include "parameters.h"
 #include "subsystemrules.h"
 
-#include "globaldata.h"
 #include "users.h"
 
 #include "data/enhdatabase.h"
@@ -173,7 +172,8 @@ void TCompanies::InstallOn(TEnhTable* companies)
     companies->OnNewRecord += [](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
     };
-    companies->BeforePost += [db, pending](TEnhDataSet* ds) {
+    const TContextSource context = m_context;
+    companies->BeforePost += [db, pending, context](TEnhDataSet* ds) {
         pending->reset();
         if (ds->State() != TDataSetState::Insert)
             return;
@@ -182,18 +182,18 @@ void TCompanies::InstallOn(TEnhTable* companies)
             throw VareloError(QStringLiteral("Ο Κωδικός Εταιρίας πρέπει να είναι θετικός αριθμός"));
         *pending = std::make_unique<TTransaction>(db);
         try {
-            TCompanies(db).CheckNewCode(code->AsInteger());
+            TCompanies(db, context).CheckNewCode(code->AsInteger());
         } catch (...) {
             pending->reset();
             throw;
         }
         QTimer::singleShot(0, ds, [pending] { pending->reset(); });
     };
-    companies->AfterPost += [db, pending](TEnhDataSet* ds) {
+    companies->AfterPost += [db, pending, context](TEnhDataSet* ds) {
         if (!*pending)
             return;
         try {
-            TCompanies(db).CopyParameters(CurrentContext().companyCode, ds->FieldByName(QStringLiteral("CD"))->AsInteger());
+            TCompanies(db, context).CopyParameters(context().companyCode, ds->FieldByName(QStringLiteral("CD"))->AsInteger());
             (*pending)->Commit();
             pending->reset();
         } catch (...) {
@@ -204,8 +204,8 @@ void TCompanies::InstallOn(TEnhTable* companies)
     };
     companies->BeforeCancel += [pending](TEnhDataSet*) { pending->reset(); };
     // The whole deletion happens here; the table's own delete then finds the row gone.
-    companies->BeforeDelete += [db](TEnhDataSet* ds) {
-        TCompanies(db).DeleteCompany(ds->FieldByName(QStringLiteral("CD"))->AsInteger());
+    companies->BeforeDelete += [db, context](TEnhDataSet* ds) {
+        TCompanies(db, context).DeleteCompany(ds->FieldByName(QStringLiteral("CD"))->AsInteger());
     };
 }
 
@@ -214,23 +214,21 @@ bool MaySelectCompany(int openChildWindows)
     return openChildWindows <= 0;
 }
 
-QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWindows)
+QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWindows, TSessionContext& session)
 {
     if (!MaySelectCompany(openChildWindows))
         throw VareloError(QStringLiteral("Κλείστε τα ανοιχτά παράθυρα και δοκιμάστε ξανά"));
-    return SetWorkingCompany(db, companyCode);
+    return SetWorkingCompany(db, companyCode, session);
 }
 
-QString SetWorkingCompany(TEnhDatabase* db, int companyCode)
+QString SetWorkingCompany(TEnhDatabase* db, int companyCode, TSessionContext& session)
 {
-    const TCompanies companies(db);
+    const TCompanies companies(db, session);
     if (!companies.Exists(companyCode))
         throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
     const QString name = companies.Name(companyCode);
     EnsureParameters(db, companyCode);
-    Global().CompanyCode = companyCode;
-    Global().CompanyName = name;
-    Global().CurrentCompanyOnly = true;
+    session.SetCompany(companyCode, name);
     return QStringLiteral("%1 : %2").arg(companyCode).arg(name);
 }
 

@@ -39,7 +39,7 @@ struct TCompanyRow {
 // the run's).
 class TCompanies {
 public:
-    explicit TCompanies(TEnhDatabase* db, TContextSource context = {}) : m_db(db), m_context(std::move(context)) {}
+    explicit TCompanies(TEnhDatabase* db, TContextSource context) : m_db(db), m_context(std::move(context)) {}
 
     bool Exists(int code) const;
     QString Name(int code) const;
@@ -93,11 +93,11 @@ bool MaySelectCompany(int openChildWindows);
 
 // Makes a company the one worked on: refuses while child windows are open or
 // when the company no longer exists, gives it its missing parameter rows, sets
-// the current company of the run and the current-company-only flag. Returns
+// the session's company and its current-company-only flag. Returns
 // the text of the main window's company panel, "<code> : <name>".
-QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWindows);
+QString SelectWorkingCompany(TEnhDatabase* db, int companyCode, int openChildWindows, TSessionContext& session);
 // The same without the open-window refusal, for a window that moves the
 // work to the company of its record (settling a document of another company).
-QString SetWorkingCompany(TEnhDatabase* db, int companyCode);
+QString SetWorkingCompany(TEnhDatabase* db, int companyCode, TSessionContext& session);
 
 } // namespace varelo

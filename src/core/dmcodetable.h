@@ -3,6 +3,7 @@
 #include "data/datamodule.h"
 
 #include <QString>
+#include <utility>
 
 namespace varelo {
 
@@ -22,13 +23,16 @@ private:
     TEnhTable* m_table;
 };
 
-// A code table with the rules of TRules: a class made on the database whose
-// InstallOn(table) puts its checks and defaults on the table. The module keeps
-// the rules object, since its handlers may refer to it.
+// A code table with the rules of TRules: a class made on the database (and
+// whatever else it takes, such as the session context) whose InstallOn(table)
+// puts its checks and defaults on the table. The module keeps the rules
+// object, since its handlers may refer to it.
 template <class TRules>
 class TDmCodeTableOf : public TDmCodeTable {
 public:
-    TDmCodeTableOf(TEnhDatabase* db, const QString& tableName) : TDmCodeTable(db, tableName), m_rules(db)
+    template <class... TArgs>
+    TDmCodeTableOf(TEnhDatabase* db, const QString& tableName, TArgs&&... rulesArgs)
+        : TDmCodeTable(db, tableName), m_rules(db, std::forward<TArgs>(rulesArgs)...)
     {
         m_rules.InstallOn(Table());
     }

@@ -1,7 +1,6 @@
 #include "dmmain.h"
 
 #include "colors.h"
-#include "globaldata.h"
 
 #include "data/enhdatabase.h"
 #include "data/enhquery.h"
@@ -94,7 +93,6 @@ QRgb TDmMain::LoadReportLineColour()
         if (prms->FindKey({-5, QStringLiteral("1")}))
             colour = ColourFromStored(prms->FieldByName(QStringLiteral("PrmVal"))->AsString(), colour);
     }
-    Global().ReportLineColour = colour;
     return colour;
 }
 

@@ -1,7 +1,6 @@
 #include "dmparams.h"
 
 #include "core/colors.h"
-#include "core/globaldata.h"
 #include "core/parameters.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -19,14 +18,14 @@ const QString ValueField = QStringLiteral("PrmVal");
 
 } // namespace
 
-TDmParams::TDmParams(TEnhDatabase* db)
-    : TDataModule(db), m_application(NewTable(QStringLiteral("PRMS"))), m_company(NewTable(QStringLiteral("PRMS")))
+TDmParams::TDmParams(TEnhDatabase* db, std::shared_ptr<TSessionContext> session)
+    : TDataModule(db), m_session(std::move(session)), m_application(NewTable(QStringLiteral("PRMS"))), m_company(NewTable(QStringLiteral("PRMS")))
 {
     SetUpTable(m_application);
     SetUpTable(m_company);
-    m_application->AfterPost += [](TEnhDataSet* ds) {
+    m_application->AfterPost += [session = m_session](TEnhDataSet* ds) {
         if (IsColourRow(ds->FieldByName(CompanyField)->Value(), ds->FieldByName(CodeField)->Value()))
-            Global().ReportLineColour = ColourFromStored(ds->FieldByName(ValueField)->AsString(), qRgb(0, 0, 0));
+            session->reportLineColour = ColourFromStored(ds->FieldByName(ValueField)->AsString(), qRgb(0, 0, 0));
     };
 }
 
@@ -40,9 +39,9 @@ void TDmParams::SetUpTable(TEnhTable* table)
     TEnhDatabase* db = Database();
     table->BeforeInsert += [](TEnhDataSet*) { Abort(); };
     table->BeforeDelete += [](TEnhDataSet*) { Abort(); };
-    table->BeforeEdit += [db](TEnhDataSet*) { RequireParametersSupervisor(db); };
+    table->BeforeEdit += [db, session = m_session](TEnhDataSet*) { RequireParametersSupervisor(db, *session); };
     // Asked again on saving: the user may have lost the right meanwhile.
-    table->BeforePost += [db](TEnhDataSet*) { RequireParametersSupervisor(db); };
+    table->BeforePost += [db, session = m_session](TEnhDataSet*) { RequireParametersSupervisor(db, *session); };
 }
 
 void TDmParams::Open(int companyCode)
@@ -54,9 +53,9 @@ void TDmParams::Open(int companyCode)
     TEnhDatabase* db = Database();
     for (TEnhTable* t : {m_application, m_company}) {
         t->FieldByName(QStringLiteral("Dscr"))->SetReadOnly(true);
-        t->FieldByName(ValueField)->OnValidate = [db](TField* f, const QVariant& value) {
+        t->FieldByName(ValueField)->OnValidate = [db, session = m_session](TField* f, const QVariant& value) {
             const TEnhDataSet* ds = f->DataSet();
-            RequireParametersSupervisor(db);
+            RequireParametersSupervisor(db, *session);
             CheckParameterValue(db, ds->FieldByName(CompanyField)->AsInteger(), ds->FieldByName(CodeField)->AsString(),
                                 value.toString());
         };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/sessioncontext.h"
 #include "data/datamodule.h"
+
+#include <memory>
 
 #include <QVariant>
 
@@ -16,7 +19,9 @@ class TEnhTable;
 class TDmParams : public TDataModule {
     Q_OBJECT
 public:
-    explicit TDmParams(TEnhDatabase* db);
+    // Changes are checked against the session's user; a saved colour row is
+    // applied to the session.
+    TDmParams(TEnhDatabase* db, std::shared_ptr<TSessionContext> session);
 
     TEnhTable* ApplicationParams() const { return m_application; }
     TEnhTable* CompanyParams() const { return m_company; }
@@ -30,6 +35,7 @@ public:
 private:
     void SetUpTable(TEnhTable* table);
 
+    std::shared_ptr<TSessionContext> m_session;
     TEnhTable* m_application;
     TEnhTable* m_company;
 };

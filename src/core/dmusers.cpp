@@ -12,8 +12,8 @@ const QString RightNameField = QStringLiteral("RightName");
 
 } // namespace
 
-TDmUsers::TDmUsers(TEnhDatabase* db)
-    : TDataModule(db), m_rules(db), m_users(NewTable(QStringLiteral("FUSERS"))),
+TDmUsers::TDmUsers(TEnhDatabase* db, TContextSource context)
+    : TDataModule(db), m_rules(db, std::move(context)), m_users(NewTable(QStringLiteral("FUSERS"))),
       m_rights(NewTable(QStringLiteral("FRIGHTS"))), m_self(NewTable(QStringLiteral("FUSERS")))
 {
     m_users->SetIndexName(QStringLiteral("IUsrLogName"));

@@ -18,7 +18,7 @@ class TEnhTable;
 class TDmUsers : public TDataModule {
     Q_OBJECT
 public:
-    explicit TDmUsers(TEnhDatabase* db);
+    TDmUsers(TEnhDatabase* db, TContextSource context);
 
     TEnhTable* Users() const { return m_users; }
     TEnhTable* Rights() const { return m_rights; }

@@ -1,6 +1,7 @@
 #include "formats.h"
 
 #include "globaldata.h"
+#include "sessioncontext.h"
 
 #include <QDate>
 #include <QStringList>
@@ -253,8 +254,8 @@ QString FormatFloat(const QString& format, double value) {
     return Layout(layout, digits, false);
 }
 
-QString FormatAmount(double value) {
-    return FormatFloat(Global().AmountFormat, value);
+QString FormatAmount(double value, const TSessionContext& session) {
+    return FormatFloat(session.amountFormat, value);
 }
 
 QString FormatDate(const QDate& date) {

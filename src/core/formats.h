@@ -7,6 +7,8 @@ class QTime;
 
 namespace varelo {
 
+struct TSessionContext;
+
 // The one place numbers, dates and times are shown and read. They follow the
 // separators of Global().Formats() (Greek by default: "1.234,56", "dd/mm/yyyy",
 // "hh:mm"), never the system locale.
@@ -22,8 +24,8 @@ namespace varelo {
 // Rounds half away from zero on the shown decimals.
 QString FormatFloat(const QString& format, double value);
 
-// An amount in the currency mode's format (Global().AmountFormat).
-QString FormatAmount(double value);
+// An amount in the session's currency mode format (its amountFormat).
+QString FormatAmount(double value, const TSessionContext& session);
 
 // The separator of thousands: "." when the decimal separator is ",", else ",".
 QChar ThousandSeparator();

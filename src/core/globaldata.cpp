@@ -82,16 +82,10 @@ TGlobalData::TGlobalData() : m_registry(BuildRegistry()) {
     m_formats.shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
-void TGlobalData::SetEuroMode(bool euro) {
-    EuroMode = euro;
-    AmountDecimals = euro ? 2 : 0;
-    AmountFormat = euro ? QStringLiteral("0.00,") : QStringLiteral("#.##,");
-}
-
 QString TGlobalData::SettingsFileName() const {
     // The program folder is read-only once installed, so the file lives in the
     // user's configuration folder. A negative id shows its 32-bit pattern.
-    const QString name = QStringLiteral("%1.INI").arg(quint32(UserId), 8, 16, QLatin1Char('0')).toUpper();
+    const QString name = QStringLiteral("%1.INI").arg(quint32(Session->userId), 8, 16, QLatin1Char('0')).toUpper();
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/') + name;
 }
 

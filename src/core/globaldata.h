@@ -1,9 +1,12 @@
 #pragma once
 
+#include "sessioncontext.h"
+
 #include <QDate>
 #include <QRgb>
 #include <QString>
 #include <array>
+#include <memory>
 
 namespace varelo {
 
@@ -21,25 +24,6 @@ struct TRegistryEntry {
 constexpr int RegistrySize = 44;
 using TTableRegistry = std::array<TRegistryEntry, RegistrySize>;
 
-// Remembered filter of the document, material-document and cash windows.
-struct TDocumentFilter {
-    QString personCode;
-    QString projectCode;
-    QString typeCode;
-    int documentNumber = 0; // when non-zero it replaces the three codes
-    QDate dateFrom;
-    bool dateFromInUse = false;
-    QDate dateTo;
-    bool dateToInUse = false;
-};
-
-// Remembered choices of the cheques window (bank, account, status choice).
-struct TChequeFilter {
-    QString bankCode;
-    QString accountCode;
-    int statusIndex = 0;
-};
-
 // Saved separators and date format, for UseInvariantFormats/RestoreFormats.
 struct TFormatSettings {
     QChar dateSeparator;
@@ -54,29 +38,17 @@ public:
     TGlobalData();
 
     bool MaintenanceOnly = false;
-    int UserId = 0;
-    bool Supervisor = false;
-    bool EuroMode = true;
     const TTableRegistry& Registry() const { return m_registry; }
-    bool CurrentCompanyOnly = true;
-    int AmountDecimals = 2;
-    QString AmountFormat = QStringLiteral("0.00,");
-    int CompanyCode = 32767;
-    QString CompanyName;
-    TDocumentFilter DocumentFilter;
-    int InvTransformedFilter = 0;
-    TDocumentFilter CashFilter;
-    TChequeFilter ChequeFilter;
-    QRgb ReportLineColour = 0xff000000; // black
-
-    // Euro mode: format "0.00," with 2 decimals; drachma mode "#.##," with 0.
-    void SetEuroMode(bool euro);
+    // The running program's session: made at login, changed by a company
+    // change, the currency mode and the parameters. Windows hand it to the
+    // data modules, printouts and exports they make; those read nothing else.
+    std::shared_ptr<TSessionContext> Session = std::make_shared<TSessionContext>();
 
     // The folder of the data files; empty when unknown.
     QString DataFolder() const { return m_dataFolder; }
     void SetDataFolder(const QString& folder) { m_dataFolder = folder; }
 
-    // The per-user settings file: the user id as 8 upper-case hexadecimal
+    // The per-user settings file of the session's user: the user id as 8 upper-case hexadecimal
     // digits and ".INI", in the user's configuration folder.
     QString SettingsFileName() const;
 

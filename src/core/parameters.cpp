@@ -2,7 +2,6 @@
 
 #include "colors.h"
 #include "formats.h"
-#include "globaldata.h"
 #include "users.h"
 
 #include "data/enhdatabase.h"
@@ -206,12 +205,12 @@ QString RequireApplicationParameter(TEnhDatabase* db, int group)
     return v->trimmed();
 }
 
-QRgb ApplyReportLineColour(TEnhDatabase* db)
+QRgb ApplyReportLineColour(TEnhDatabase* db, TSessionContext& session)
 {
     QRgb colour = qRgb(0, 0, 0);
     if (const std::optional<QString> v = ParameterValue(db, Param::ReportLineColour, Param::AppCode))
         colour = ColourFromStored(*v, colour);
-    Global().ReportLineColour = colour;
+    session.reportLineColour = colour;
     return colour;
 }
 

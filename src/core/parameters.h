@@ -44,13 +44,13 @@ void CheckParameterValue(TEnhDatabase* db, int companyCode, const QString& cd, c
 
 // Only a supervisor changes parameters (the context's user, as the users
 // table has him now).
-bool MayChangeParameters(TEnhDatabase* db, const TSessionContext& context = CurrentContext());
-void RequireParametersSupervisor(TEnhDatabase* db, const TSessionContext& context = CurrentContext());
+bool MayChangeParameters(TEnhDatabase* db, const TSessionContext& context);
+void RequireParametersSupervisor(TEnhDatabase* db, const TSessionContext& context);
 
 // Changes one existing value: supervisor, value rule, then the row. A missing
 // row is refused; rows are made only by EnsureParameters.
 void SetParameterValue(TEnhDatabase* db, int companyCode, const QString& cd, const QString& value,
-                       const TSessionContext& context = CurrentContext());
+                       const TSessionContext& context);
 
 // Creates every missing row of the application groups and of the company (with
 // IN_DATE today). The VAT row takes the first VAT code in code order; without
@@ -72,6 +72,6 @@ QString RequireApplicationParameter(TEnhDatabase* db, int group);
 
 // The colour row as the report line colour of the run (black without it);
 // returns the colour.
-QRgb ApplyReportLineColour(TEnhDatabase* db);
+QRgb ApplyReportLineColour(TEnhDatabase* db, TSessionContext& session);
 
 } // namespace varelo

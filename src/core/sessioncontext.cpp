@@ -1,21 +1,33 @@
 #include "sessioncontext.h"
 
-#include "globaldata.h"
-
 namespace varelo {
 
-TSessionContext CurrentContext()
+void TSessionContext::SetEuroMode(bool euro)
 {
-    const TGlobalData& g = Global();
-    TSessionContext c;
-    c.companyCode = g.CompanyCode;
-    c.companyName = g.CompanyName;
-    c.userId = g.UserId;
-    c.supervisor = g.Supervisor;
-    c.euroMode = g.EuroMode;
-    c.amountDecimals = g.AmountDecimals;
-    c.reportLineColour = g.ReportLineColour;
-    return c;
+    euroMode = euro;
+    amountDecimals = euro ? 2 : 0;
+    amountFormat = euro ? QStringLiteral("0.00,") : QStringLiteral("#.##,");
+}
+
+void TSessionContext::LogIn(int user, bool isSupervisor, int company, const QString& name)
+{
+    userId = user;
+    supervisor = isSupervisor;
+    ResetChoices();
+    SetCompany(company, name);
+}
+
+void TSessionContext::ResetChoices()
+{
+    choices = TWindowChoices();
+    currentCompanyOnly = true;
+}
+
+void TSessionContext::SetCompany(int company, const QString& name)
+{
+    companyCode = company;
+    companyName = name;
+    currentCompanyOnly = true;
 }
 
 } // namespace varelo

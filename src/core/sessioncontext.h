@@ -1,16 +1,20 @@
 #pragma once
 
+#include "windowchoices.h"
+
 #include <QRgb>
 #include <QString>
-#include <optional>
+#include <memory>
 
 namespace varelo {
 
-// Who works on what, as the rules need it: the company whose books are
-// kept, the user and his supervisor flag, the currency mode with its
-// decimals, and the frame colour of the printouts' detail lines. A plain
-// value: a rule given one answers for that user and company whatever the run
-// is doing meanwhile.
+// Who works on what, as the rules, printouts and exports need it: the company
+// whose books are kept, the user and his supervisor flag, the currency mode
+// with its decimals and amount format, the frame colour of the printouts'
+// detail lines, the "current company only" toggle of the money windows and
+// the choices those windows remember. The running program keeps one (made at
+// login, changed by a company change or the currency mode); varelo-admin and
+// tests make their own. Nothing below the windows reads any other.
 struct TSessionContext {
     int companyCode = 32767;
     QString companyName;
@@ -18,24 +22,36 @@ struct TSessionContext {
     bool supervisor = false;
     bool euroMode = true;
     int amountDecimals = 2;
-    QRgb reportLineColour = 0xff000000; // black
+    QString amountFormat = QStringLiteral("0.00,"); // see FormatFloat
+    QRgb reportLineColour = 0xff000000;             // black
+    // "Κινήσεις επιλεγμένης εταιρίας": the money windows list the current
+    // company's rows only. On at login and after every company change.
+    bool currentCompanyOnly = true;
+    TWindowChoices choices;
+
+    // Euro mode: format "0.00," with 2 decimals; drachma mode "#.##," with 0.
+    void SetEuroMode(bool euro);
+    // A user logs in on a company: the choices start again from their defaults.
+    void LogIn(int user, bool isSupervisor, int company, const QString& name);
+    // The window choices as after login: defaults, "current company only" on.
+    void ResetChoices();
+    // The working company changes: "current company only" is on again.
+    void SetCompany(int company, const QString& name);
 };
 
-// A copy of the run's current state (login, company change, currency mode,
-// parameters keep that up to date).
-TSessionContext CurrentContext();
-
-// Where a rule object takes its context from: the one it was given, or,
-// given none, the run's current state at each use (so a rule object kept
-// across a login or a company change answers for the new user or company).
+// The context a rule object reads at each use: either the running program's
+// own (shared, so that a module kept across a company change answers for the
+// new company) or a fixed copy given by varelo-admin or a test. There is no
+// default: whoever makes a rule object says whose context it works in.
 class TContextSource {
 public:
-    TContextSource() = default;
-    TContextSource(TSessionContext context) : m_fixed(std::move(context)) {}
-    TSessionContext operator()() const { return m_fixed ? *m_fixed : CurrentContext(); }
+    TContextSource(std::shared_ptr<const TSessionContext> live) : m_context(std::move(live)) {}
+    TContextSource(std::shared_ptr<TSessionContext> live) : m_context(std::move(live)) {}
+    TContextSource(const TSessionContext& fixed) : m_context(std::make_shared<const TSessionContext>(fixed)) {}
+    const TSessionContext& operator()() const { return *m_context; }
 
 private:
-    std::optional<TSessionContext> m_fixed;
+    std::shared_ptr<const TSessionContext> m_context;
 };
 
 } // namespace varelo

@@ -1,6 +1,5 @@
 #include "users.h"
 
-#include "globaldata.h"
 
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
@@ -144,14 +143,9 @@ bool TUsers::FindUser(int id, TUserRow* row) const
     return true;
 }
 
-void TUsers::LogIn(const TUserRow& user, int companyCode, const QString& companyName)
+void TUsers::LogIn(const TUserRow& user, int companyCode, const QString& companyName, TSessionContext& session)
 {
-    TGlobalData& g = Global();
-    g.UserId = user.id;
-    g.Supervisor = user.supervisor;
-    g.CompanyCode = companyCode;
-    g.CompanyName = companyName;
-    g.CurrentCompanyOnly = true;
+    session.LogIn(user.id, user.supervisor, companyCode, companyName);
 }
 
 bool TUsers::LoginExists(const QString& login, int exceptId) const
@@ -248,23 +242,24 @@ void TUsers::DeleteUser(int id)
 void TUsers::InstallOn(TEnhTable* users) const
 {
     TEnhDatabase* db = m_db;
+    const TUsers rules = *this; // the hooks answer for this object's context
     auto idOf = [](TEnhDataSet* ds) { return ds->FieldByName(QStringLiteral("UsrId"))->AsInteger(); };
-    users->BeforeInsert += [db](TEnhDataSet*) { TUsers(db).CheckMayInsertUser(); };
-    users->BeforeEdit += [db, idOf](TEnhDataSet* ds) { TUsers(db).CheckMayEditUser(idOf(ds)); };
-    users->BeforePost += [db, idOf](TEnhDataSet* ds) {
+    users->BeforeInsert += [rules](TEnhDataSet*) { rules.CheckMayInsertUser(); };
+    users->BeforeEdit += [rules, idOf](TEnhDataSet* ds) { rules.CheckMayEditUser(idOf(ds)); };
+    users->BeforePost += [rules, idOf](TEnhDataSet* ds) {
         const bool isNew = ds->State() == TDataSetState::Insert;
         const TField* box = ds->FieldByName(QStringLiteral("UsrSupervisor"));
         const bool wasSupervisor = !isNew && ds->OldValues().value(box->Index()).toBool();
         const TUserRow row{idOf(ds), ds->FieldByName(QStringLiteral("UsrLogName"))->AsString(),
                            ds->FieldByName(QStringLiteral("UsrName"))->AsString(), box->AsBoolean()};
         const bool hasPassword = !ds->FieldByName(QStringLiteral("UsrPassword"))->AsString().isEmpty();
-        TUsers(db).CheckSaveUser(row, isNew, wasSupervisor, hasPassword);
+        rules.CheckSaveUser(row, isNew, wasSupervisor, hasPassword);
     };
     // The rights rows of a user deleted through the table go after him.
     auto deleted = std::make_shared<int>(0);
-    users->BeforeDelete += [db, idOf, deleted](TEnhDataSet* ds) {
+    users->BeforeDelete += [rules, idOf, deleted](TEnhDataSet* ds) {
         *deleted = idOf(ds);
-        TUsers(db).CheckMayDeleteUser(*deleted);
+        rules.CheckMayDeleteUser(*deleted);
     };
     users->AfterDelete += [db, deleted](TEnhDataSet*) {
         db->Exec(Sql(db, "DELETE FROM {FRIGHTS} WHERE {UsrId} = ?"), {*deleted});

@@ -40,7 +40,7 @@ struct TUserRow {
 // current user).
 class TUsers {
 public:
-    explicit TUsers(TEnhDatabase* db, TContextSource context = {}) : m_db(db), m_context(std::move(context)) {}
+    explicit TUsers(TEnhDatabase* db, TContextSource context) : m_db(db), m_context(std::move(context)) {}
 
     bool Empty() const;
     // The user with that login name (any case) and password; "Λάθος στοιχεία" otherwise.
@@ -48,8 +48,9 @@ public:
     // The first supervisor of an installation without users.
     TUserRow CreateFirstSupervisor(const QString& login, const QString& name, const QString& password);
     bool FindUser(int id, TUserRow* row = nullptr) const;
-    // Makes the user and company those of the run.
-    static void LogIn(const TUserRow& user, int companyCode, const QString& companyName);
+    // Makes the user and company those of the session; its window choices
+    // start again.
+    static void LogIn(const TUserRow& user, int companyCode, const QString& companyName, TSessionContext& session);
     bool LoginExists(const QString& login, int exceptId = 0) const;
 
     // Rights of the context's user.

@@ -13,8 +13,8 @@ const QString CategoryNameField = QStringLiteral("CatDescr");
 
 } // namespace
 
-TDmPersons::TDmPersons(TEnhDatabase* db)
-    : TDataModule(db), m_rules(db), m_categories(NewTable(QStringLiteral("PRSCAT"))),
+TDmPersons::TDmPersons(TEnhDatabase* db, TContextSource context)
+    : TDataModule(db), m_rules(db, std::move(context)), m_categories(NewTable(QStringLiteral("PRSCAT"))),
       m_persons(NewTable(QStringLiteral("PERSONS"))), m_categoryNames(std::make_shared<QHash<QString, QString>>())
 {
     m_categories->Open();

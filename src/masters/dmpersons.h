@@ -16,7 +16,7 @@ namespace varelo {
 class TDmPersons : public TDataModule {
     Q_OBJECT
 public:
-    explicit TDmPersons(TEnhDatabase* db);
+    TDmPersons(TEnhDatabase* db, TContextSource context);
     // The rates go before the persons they follow; the categories tell this
     // part of the module nothing more.
     ~TDmPersons() override;

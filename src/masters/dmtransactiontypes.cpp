@@ -4,8 +4,8 @@
 
 namespace varelo {
 
-TDmTransactionTypes::TDmTransactionTypes(TEnhDatabase* db)
-    : TDmCodeTableOf<TTransactionTypes>(db, QStringLiteral("ACCTRNTB")), m_categories(NewTable(QStringLiteral("PRSCAT")))
+TDmTransactionTypes::TDmTransactionTypes(TEnhDatabase* db, TContextSource context)
+    : TDmCodeTableOf<TTransactionTypes>(db, QStringLiteral("ACCTRNTB"), std::move(context)), m_categories(NewTable(QStringLiteral("PRSCAT")))
 {
     m_categories->Open();
 }

@@ -11,7 +11,7 @@ namespace varelo {
 class TDmTransactionTypes : public TDmCodeTableOf<TTransactionTypes> {
     Q_OBJECT
 public:
-    explicit TDmTransactionTypes(TEnhDatabase* db);
+    TDmTransactionTypes(TEnhDatabase* db, TContextSource context);
 
     TEnhTable* Types() const { return Table(); }
     TEnhTable* Categories() const { return m_categories; }

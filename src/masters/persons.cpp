@@ -130,7 +130,7 @@ void TPersons::CheckMayDelete(const QString& code) const
     CheckNotInUse(m_db, QStringLiteral("PERSONS"), code, own);
 }
 
-void TPersons::DeletePerson(const QString& code)
+void TPersons::DeletePerson(const QString& code) const
 {
     TTransaction tx(m_db);
     CheckMayDelete(code);
@@ -165,17 +165,17 @@ bool TPersons::MaySeeInsuranceAndCosts() const
 
 void TPersons::InstallOn(TEnhTable* persons)
 {
-    TEnhDatabase* db = m_db;
+    const TPersons rules = *this; // the hooks answer for this object's context
     persons->SetAutoIncrement(QStringLiteral("Id"));
     persons->OnNewRecord += [](TEnhDataSet* ds) {
         ds->FieldByName(QStringLiteral("IN_DATE"))->SetValue(QDate::currentDate());
         ds->FieldByName(QStringLiteral("Active"))->SetAsBoolean(true);
         ds->FieldByName(QStringLiteral("Responsible"))->SetAsBoolean(false);
     };
-    persons->BeforePost += [db](TEnhDataSet* ds) { TPersons(db).CheckBeforePost(ds); };
+    persons->BeforePost += [rules](TEnhDataSet* ds) { rules.CheckBeforePost(ds); };
     // The whole deletion happens here; the table's own delete then finds the row gone.
-    persons->BeforeDelete += [db](TEnhDataSet* ds) {
-        TPersons(db).DeletePerson(ds->FieldByName(QStringLiteral("CD"))->AsString());
+    persons->BeforeDelete += [rules](TEnhDataSet* ds) {
+        rules.DeletePerson(ds->FieldByName(QStringLiteral("CD"))->AsString());
     };
     // An insured person is single until told otherwise. Fields are made anew
     // at every open.

@@ -59,7 +59,7 @@ QStringList Period3Values();        // "0" .. "20"
 // are those of the context's user (by default the run's).
 class TPersons {
 public:
-    explicit TPersons(TEnhDatabase* db, TContextSource context = {}) : m_db(db), m_context(std::move(context)) {}
+    explicit TPersons(TEnhDatabase* db, TContextSource context) : m_db(db), m_context(std::move(context)) {}
 
     // Whether the category has the flag "Υπάλληλος ή Εργάτης"; only such
     // persons may be crew-responsible.
@@ -81,7 +81,7 @@ public:
     void CheckMayDelete(const QString& code) const;
     // Deletes the person and its attached files in one transaction, after
     // CheckMayDelete.
-    void DeletePerson(const QString& code);
+    void DeletePerson(const QString& code) const;
 
     int AttachmentCount(const QString& code) const;
 

@@ -25,7 +25,8 @@ const QString HasAccount = QStringLiteral("HAS_ACCOUNT");
 
 } // namespace
 
-TPrnBanks::TPrnBanks()
+TPrnBanks::TPrnBanks(const TReportContext& context)
+    : TReport(context)
 {
     SetTitle(QStringLiteral("Κατάσταση Λογαριασμών Τραπεζών"));
 

@@ -14,7 +14,7 @@ namespace varelo {
 //     ShowPreview(printout, this);
 class TPrnBanks : public TReport {
 public:
-    TPrnBanks();
+    explicit TPrnBanks(const TReportContext& context);
 
     // One row per account with its bank's fields; a bank without accounts
     // gives one row of its own (HAS_ACCOUNT false).

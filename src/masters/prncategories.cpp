@@ -4,7 +4,8 @@
 
 namespace varelo {
 
-TPrnCategories::TPrnCategories()
+TPrnCategories::TPrnCategories(const TReportContext& context)
+    : TReport(context)
 {
     BuildListLayout(*this, QStringLiteral("Κατάσταση κατηγοριών"),
                     {{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 18},

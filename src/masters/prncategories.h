@@ -12,7 +12,7 @@ namespace varelo {
 //     ShowPreview(printout, this);
 class TPrnCategories : public TReport {
 public:
-    TPrnCategories();
+    explicit TPrnCategories(const TReportContext& context);
 
     // Code, description, date of entry and roles (TCategoryRow::RolesText).
     static TReportTable Rows(const QList<TCategoryRow>& categories);

@@ -4,7 +4,8 @@
 
 namespace varelo {
 
-TPrnPayWays::TPrnPayWays()
+TPrnPayWays::TPrnPayWays(const TReportContext& context)
+    : TReport(context)
 {
     BuildListLayout(*this, QStringLiteral("Τρόποι Συναλλαγής"),
                     {{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 18, Qt::AlignLeft, true},
@@ -25,7 +26,8 @@ TReportTable TPrnPayWays::Rows(const QList<TPayWayRow>& payWays)
     return table;
 }
 
-TPrnFormCodes::TPrnFormCodes()
+TPrnFormCodes::TPrnFormCodes(const TReportContext& context)
+    : TReport(context)
 {
     BuildListLayout(*this, QStringLiteral("Κατάσταση Εντύπων"),
                     {{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 18, Qt::AlignLeft, true},

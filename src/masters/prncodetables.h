@@ -11,7 +11,7 @@ namespace varelo {
 //     ShowPreview(printout, this);
 class TPrnPayWays : public TReport {
 public:
-    TPrnPayWays();
+    explicit TPrnPayWays(const TReportContext& context);
 
     // Code, description, date of entry and days of credit.
     static TReportTable Rows(const QList<TPayWayRow>& payWays);
@@ -22,7 +22,7 @@ public:
 //     printout.SetData(TPrnFormCodes::Rows(TFormCodes(db).List()));
 class TPrnFormCodes : public TReport {
 public:
-    TPrnFormCodes();
+    explicit TPrnFormCodes(const TReportContext& context);
 
     // Code, description and date of entry.
     static TReportTable Rows(const QList<TFormCodeRow>& forms);

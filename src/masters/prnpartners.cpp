@@ -4,7 +4,8 @@
 
 namespace varelo {
 
-TPrnPartners::TPrnPartners()
+TPrnPartners::TPrnPartners(const TReportContext& context)
+    : TReport(context)
 {
     // Framed in the report line colour of the settings.
     BuildListLayout(*this, QStringLiteral("Κατάσταση Συνεταίρων"),

@@ -12,7 +12,7 @@ namespace varelo {
 //     ShowPreview(printout, this);
 class TPrnPartners : public TReport {
 public:
-    TPrnPartners();
+    explicit TPrnPartners(const TReportContext& context);
 
     static TReportTable Rows(const QList<TPartnerRow>& partners);
 };

@@ -169,7 +169,8 @@ QList<TPersonListRow> ListPersons(TEnhDatabase* db, const TPersonsCriteria& crit
     return rows;
 }
 
-TPrnPersons::TPrnPersons(const QString& title)
+TPrnPersons::TPrnPersons(const TReportContext& context, const QString& title)
+    : TReport(context)
 {
     SetTitle(title);
     Page().landscape = true;

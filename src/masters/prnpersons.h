@@ -44,7 +44,7 @@ QList<TPersonListRow> ListPersons(TEnhDatabase* db, const TPersonsCriteria& crit
 //     ShowPreview(printout, this);
 class TPrnPersons : public TReport {
 public:
-    explicit TPrnPersons(const QString& title = QStringLiteral("Κατάσταση Προσώπων"));
+    explicit TPrnPersons(const TReportContext& context, const QString& title = QStringLiteral("Κατάσταση Προσώπων"));
 
     static TReportTable Rows(const QList<TPersonListRow>& persons);
     // The persons of the criteria, read from the database as the pages are laid out.

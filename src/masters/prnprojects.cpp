@@ -10,7 +10,8 @@ QString TPrnProjects::TitleOf(TTreeCodeKind kind)
                                            : QStringLiteral("Κατάσταση κέντρων κόστους");
 }
 
-TPrnProjects::TPrnProjects(TTreeCodeKind kind)
+TPrnProjects::TPrnProjects(const TReportContext& context, TTreeCodeKind kind)
+    : TReport(context)
 {
     BuildListLayout(*this, TitleOf(kind),
                     {{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 22},

@@ -13,7 +13,7 @@ namespace varelo {
 //     ShowPreview(printout, this);
 class TPrnProjects : public TReport {
 public:
-    explicit TPrnProjects(TTreeCodeKind kind);
+    TPrnProjects(const TReportContext& context, TTreeCodeKind kind);
 
     // The printout's title for the kind.
     static QString TitleOf(TTreeCodeKind kind);

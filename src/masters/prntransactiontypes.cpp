@@ -4,7 +4,8 @@
 
 namespace varelo {
 
-TPrnTransactionTypes::TPrnTransactionTypes()
+TPrnTransactionTypes::TPrnTransactionTypes(const TReportContext& context)
+    : TReport(context)
 {
     BuildListLayout(*this, QStringLiteral("Κατάσταση Κινήσεων"),
                     {{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 16},

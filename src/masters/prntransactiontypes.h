@@ -12,7 +12,7 @@ namespace varelo {
 //     ShowPreview(printout, this);
 class TPrnTransactionTypes : public TReport {
 public:
-    TPrnTransactionTypes();
+    explicit TPrnTransactionTypes(const TReportContext& context);
 
     // Code, description, date of entry, person-category and subsystem descriptions.
     static TReportTable Rows(const QList<TTransactionTypeRow>& types);

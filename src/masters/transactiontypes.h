@@ -62,7 +62,7 @@ struct TTransactionTypeRow {
 // - Subsystem "5" (material documents) never collects delivery notes.
 class TTransactionTypes {
 public:
-    explicit TTransactionTypes(TEnhDatabase* db, TContextSource context = {})
+    explicit TTransactionTypes(TEnhDatabase* db, TContextSource context)
         : m_db(db), m_context(std::move(context))
     {
     }

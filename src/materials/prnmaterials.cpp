@@ -33,7 +33,8 @@ void AddMaterialNotesLine(TReportBand& detail, double left, double right)
     };
 }
 
-TPrnMaterials::TPrnMaterials()
+TPrnMaterials::TPrnMaterials(const TReportContext& context)
+    : TReport(context)
 {
     SetTitle(QStringLiteral("Κατάσταση Υλικών"));
 

@@ -23,7 +23,7 @@ void AddMaterialNotesLine(TReportBand& detail, double left, double right);
 //     ShowPreview(printout, this);
 class TPrnMaterials : public TReport {
 public:
-    TPrnMaterials();
+    explicit TPrnMaterials(const TReportContext& context);
 
     // Code, description, date of entry, library, article code, unit, notes.
     static TReportTable Rows(const QList<TMaterialRow>& materials);

@@ -4,7 +4,8 @@
 
 namespace varelo {
 
-TPrnMinConstrCost::TPrnMinConstrCost()
+TPrnMinConstrCost::TPrnMinConstrCost(const TReportContext& context)
+    : TReport(context)
 {
     BuildListLayout(*this, QStringLiteral("Κατάσταση Ελάχιστου Κόστους Κατασκευών"),
                     {{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 22},

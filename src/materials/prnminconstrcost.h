@@ -12,7 +12,7 @@ namespace varelo {
 //     ShowPreview(printout, this);
 class TPrnMinConstrCost : public TReport {
 public:
-    TPrnMinConstrCost();
+    explicit TPrnMinConstrCost(const TReportContext& context);
 
     // Code, description and date of entry, in the order given.
     static TReportTable Rows(const QList<TMinConstrCostRow>& categories);

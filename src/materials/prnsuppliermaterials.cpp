@@ -16,7 +16,8 @@ constexpr double HeadTop = 11, HeadH = 6;
 
 } // namespace
 
-TPrnSupplierMaterials::TPrnSupplierMaterials()
+TPrnSupplierMaterials::TPrnSupplierMaterials(const TReportContext& context)
+    : TReport(context)
 {
     SetTitle(QStringLiteral("Κατάσταση υλικών προμηθευτή"));
 

@@ -13,7 +13,7 @@ namespace varelo {
 //     ShowPreview(printout, this);
 class TPrnSupplierMaterials : public TReport {
 public:
-    TPrnSupplierMaterials();
+    explicit TPrnSupplierMaterials(const TReportContext& context);
 
     // Supplier and name, material code and description, supplier code, notes;
     // in the order given (by supplier, then supplier code).

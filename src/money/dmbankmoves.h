@@ -50,7 +50,7 @@ struct TBankMovement {
 class TDmBankMoves : public TDataModule {
     Q_OBJECT
 public:
-    explicit TDmBankMoves(TEnhDatabase* db, TContextSource context = {});
+    explicit TDmBankMoves(TEnhDatabase* db, TContextSource context);
 
     TEnhTable* Moves() const { return m_moves; }
 

@@ -84,7 +84,7 @@ TDmCash::TDmCash(TEnhDatabase* db, TContextSource context)
         set("PersonName", names.Person(text("Prs_Cd")));
     };
     InstallRules();
-    ShowRows(DocumentChoices().companyOnly, std::nullopt);
+    ShowRows(m_context().currentCompanyOnly, std::nullopt);
     m_rows->Open();
     m_rows->Last();
 }

@@ -27,7 +27,7 @@ enum class TCashList { Types, Partners, Persons };
 class TDmCash : public TDataModule {
     Q_OBJECT
 public:
-    explicit TDmCash(TEnhDatabase* db, TContextSource context = {});
+    explicit TDmCash(TEnhDatabase* db, TContextSource context);
 
     TEnhTable* Rows() const { return m_rows; }
 

@@ -35,7 +35,7 @@ enum class TSettleList { Partners, Kinds, Receivable, Statuses, TransferStates, 
 class TDmCashChks : public TDataModule {
     Q_OBJECT
 public:
-    explicit TDmCashChks(TDmDocuments* payments, TContextSource context = {});
+    explicit TDmCashChks(TDmDocuments* payments, TContextSource context);
     ~TDmCashChks() override;
 
     TEnhTable* Cash() const { return m_cash; }

@@ -103,18 +103,6 @@ QString ChequeOrderCaption(TChequeOrder order)
     return {};
 }
 
-void TChequeCriteria::OrderDates()
-{
-    if (from.isValid() && to.isValid() && from > to)
-        std::swap(from, to);
-}
-
-TChequeCriteria& ChequeCriteria()
-{
-    static TChequeCriteria criteria;
-    return criteria;
-}
-
 QString ChequeCondition(TEnhDatabase* db, TChequeMode mode, bool companyOnly, int companyCode,
                         const TChequeCriteria* criteria, QVariantList& values)
 {

@@ -25,25 +25,6 @@ enum class TChequeOrder { KindNumber, KindPaidPayDate, PartnerDate, Person, Stat
 QList<TChequeOrder> ChequeOrders(TChequeMode mode);
 QString ChequeOrderCaption(TChequeOrder order);
 
-// "Φίλτρα" of the securities: each criterion counts when set. The type is 0
-// all, 1 receivable (inflows), 2 payable (outflows); the account is the
-// bank code, ";" and the account code.
-struct TChequeCriteria {
-    QString person;
-    QString partner;
-    QDate from;
-    QDate to;
-    int type = 0;
-    QString account;
-    std::optional<int> status;
-
-    // The dates in order: a from-date after the to-date is exchanged with it.
-    void OrderDates();
-};
-// The criteria the securities window and its printout share until the
-// program ends.
-TChequeCriteria& ChequeCriteria();
-
 // The condition (identifiers expanded) and its values for the securities a
 // window or printout shows: the company's when companyOnly, the mode's kinds,
 // and the criteria when given.
@@ -68,7 +49,7 @@ enum class TChequeList { Persons, Partners, Accounts, Statuses, TransferStates, 
 class TDmCheques : public TDataModule {
     Q_OBJECT
 public:
-    explicit TDmCheques(TEnhDatabase* db, TContextSource context = {});
+    explicit TDmCheques(TEnhDatabase* db, TContextSource context);
     ~TDmCheques() override;
 
     TEnhTable* Cheques() const { return m_cheques; }

@@ -100,7 +100,7 @@ TDmDocuments::TDmDocuments(TEnhDatabase* db, int frmId, TContextSource context)
         set("Total_Clear", RoundDocumentAmount(amount + vatAmount - withheld, mark));
     };
     InstallDocumentRules();
-    ShowDocuments(DocumentChoices().companyOnly, std::nullopt);
+    ShowDocuments(m_context().currentCompanyOnly, std::nullopt);
     m_documents->Open();
     m_documents->Last();
 

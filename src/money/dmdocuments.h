@@ -87,7 +87,7 @@ enum class TDocumentOrder { Entry, CostCenterDate, ProjectDate, PersonDateType, 
 class TDmDocuments : public TDataModule {
     Q_OBJECT
 public:
-    explicit TDmDocuments(TEnhDatabase* db, int frmId = FrmId::Documents, TContextSource context = {});
+    TDmDocuments(TEnhDatabase* db, int frmId, TContextSource context);
     ~TDmDocuments() override;
 
     int FrmIdShown() const { return m_frmId; }

@@ -6,35 +6,6 @@
 
 namespace varelo {
 
-TDocumentCriteria TDocumentCriteria::Applied() const
-{
-    TDocumentCriteria c = *this;
-    if (c.number) {
-        c.person.clear();
-        c.project.clear();
-        c.type.clear();
-    }
-    return c;
-}
-
-TDocumentChoices& DocumentChoices()
-{
-    static TDocumentChoices choices;
-    return choices;
-}
-
-TCashChoices& CashChoices()
-{
-    static TCashChoices choices;
-    return choices;
-}
-
-void ResetDocumentChoices()
-{
-    DocumentChoices() = TDocumentChoices();
-    CashChoices() = TCashChoices();
-}
-
 QString DocumentCondition(TEnhDatabase* db, int frmId, bool companyOnly, int companyCode,
                           const TDocumentCriteria* criteria, QVariantList& values, QStringList* fixed)
 {

@@ -112,7 +112,7 @@ std::unique_ptr<TReportSource> TPrnBanks1Trn::ExportRows() const
     return Source().Clone();
 }
 
-TPrnBanks1Trn::TPrnBanks1Trn(const TBankStatementCriteria& criteria) : m_criteria(criteria)
+TPrnBanks1Trn::TPrnBanks1Trn(const TReportContext& context, const TBankStatementCriteria& criteria) : TReport(context), m_criteria(criteria)
 {
     SetTitle(QStringLiteral("Τραπεζικοί λογαριασμοί"));
 

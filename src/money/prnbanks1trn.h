@@ -36,7 +36,7 @@ struct TBankStatementCriteria {
 // to-date, one by one as the pages are laid out.
 class TPrnBanks1Trn : public TReport {
 public:
-    explicit TPrnBanks1Trn(const TBankStatementCriteria& criteria);
+    TPrnBanks1Trn(const TReportContext& context, const TBankStatementCriteria& criteria);
 
     // The movements of the criteria, ordered by bank, account and date.
     static std::unique_ptr<TReportSource> MovementRows(TEnhDatabase* db, const TBankStatementCriteria& criteria);

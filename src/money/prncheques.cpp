@@ -80,8 +80,10 @@ QString TChequePrintChoice::Title() const
 }
 
 std::unique_ptr<TReportSource> TPrnCheques::ChequeRows(TEnhDatabase* db, const TChequePrintChoice& choice,
-                                                       bool euroMode)
+                                                       const TReportContext& context)
 {
+    const bool euroMode = context.euroMode;
+    const QString amountFormat = context.amountFormat;
     QVariantList params;
     QString condition = ChequeCondition(db, choice.mode, choice.companyOnly, choice.company,
                                         choice.criteria ? &*choice.criteria : nullptr, params);
@@ -97,7 +99,7 @@ std::unique_ptr<TReportSource> TPrnCheques::ChequeRows(TEnhDatabase* db, const T
             "LEFT JOIN {PERSONS} p ON p.{CD} = c.{Prs_cd} ORDER BY %2")
             .arg(condition, OrderBy(choice.order)));
     const int decimals = euroMode ? 2 : 0;
-    auto fill = [euroMode, decimals](const TRowStream& q, QVariantList& v) {
+    auto fill = [euroMode, decimals, amountFormat](const TRowStream& q, QVariantList& v) {
         const QString kind = q.Value(0).toString().trimmed();
         v[0] = kind == QLatin1String("1")   ? QStringLiteral("Επιταγή")
                : kind == QLatin1String("0") ? QStringLiteral("Γραμμάτιο")
@@ -115,7 +117,7 @@ std::unique_ptr<TReportSource> TPrnCheques::ChequeRows(TEnhDatabase* db, const T
         v[9] = q.Value(10);
         const double factor = CurrencyFactor(q.Value(12).toString(), euroMode);
         const double amount = RoundAmount(q.Value(11).toDouble() * factor, decimals);
-        const QString text = AmountText(amount, TZeroText::Blank, IsConverted(factor));
+        const QString text = AmountText(amount, TZeroText::Blank, IsConverted(factor), amountFormat);
         v[10] = receivable ? QVariant(amount) : QVariant();
         v[11] = payable ? QVariant(amount) : QVariant();
         v[12] = receivable ? text : QString();
@@ -134,7 +136,7 @@ std::unique_ptr<TReportSource> TPrnCheques::ExportRows() const
     return Source().Clone();
 }
 
-TPrnCheques::TPrnCheques(const TChequePrintChoice& choice) : m_choice(choice)
+TPrnCheques::TPrnCheques(const TReportContext& context, const TChequePrintChoice& choice) : TReport(context), m_choice(choice)
 {
     Page().landscape = true;
     const bool securities = choice.mode == TChequeMode::Securities;

@@ -30,10 +30,10 @@ struct TChequePrintChoice {
 // its status. Rows are read as the pages are laid out.
 class TPrnCheques : public TReport {
 public:
-    explicit TPrnCheques(const TChequePrintChoice& choice);
+    explicit TPrnCheques(const TReportContext& context, const TChequePrintChoice& choice);
 
     static std::unique_ptr<TReportSource> ChequeRows(TEnhDatabase* db, const TChequePrintChoice& choice,
-                                                     bool euroMode);
+                                                     const TReportContext& context);
 
     void BeforeBuild() override;
     std::unique_ptr<TReportSource> ExportRows() const override;

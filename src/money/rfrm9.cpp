@@ -112,7 +112,8 @@ QString TRFrm9::TotalInWords() const
     return NumberInWords(TGender::Feminine, true, RoundToDecimals(Total(), 0));
 }
 
-TRFrm9::TRFrm9()
+TRFrm9::TRFrm9(const TReportContext& context)
+    : TReport(context)
 {
     SetTitle(QStringLiteral("Απόδειξη Πληρωμής"));
 

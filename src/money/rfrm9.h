@@ -13,7 +13,7 @@ class TEnhDatabase;
 // conversion), the total with its words and the beneficiary's lines.
 class TRFrm9 : public TReport {
 public:
-    TRFrm9();
+    explicit TRFrm9(const TReportContext& context);
 
     // Reads the payment (company, Trn_Id, FrmId) with its cash rows and
     // securities. Throws when the payment is gone.

@@ -69,7 +69,8 @@ double TRFrmCash::Converted(const TRowRef& row) const
     return row.Number(QStringLiteral("Amnt")) * Factor(row.Text(QStringLiteral("IsEuroCash")));
 }
 
-TRFrmCash::TRFrmCash()
+TRFrmCash::TRFrmCash(const TReportContext& context)
+    : TReport(context)
 {
     SetTitle(QStringLiteral("Απόδειξη Κίνησης Ταμείου"));
 

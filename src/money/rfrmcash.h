@@ -12,7 +12,7 @@ class TEnhDatabase;
 // the total with the beneficiary's signature lines.
 class TRFrmCash : public TReport {
 public:
-    TRFrmCash();
+    explicit TRFrmCash(const TReportContext& context);
 
     // The cash row with its company, person, type and partner, as one row.
     static TReportTable ReceiptRows(TEnhDatabase* db, int cashId);

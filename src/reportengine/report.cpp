@@ -2,14 +2,14 @@
 
 #include "reportformats.h"
 
-#include "core/globaldata.h"
+#include "core/sessioncontext.h"
 
 #include <algorithm>
 
 namespace varelo {
 
-TReportContext CurrentReportContext() {
-    return {Global().ReportLineColour, ReportCurrencyCaption(), Global().EuroMode, Global().AmountFormat};
+TReportContext ReportContextOf(const TSessionContext& session) {
+    return {session.reportLineColour, ReportCurrencyCaption(session.euroMode), session.euroMode, session.amountFormat};
 }
 
 double TReport::Factor(const QString& currencyMark) const {
@@ -20,7 +20,8 @@ QString TReport::Amount(double value, TZeroText zero, bool converted) const {
     return AmountText(value, zero, converted, m_context.amountFormat);
 }
 
-TReport::TReport() : m_source(std::make_unique<TTableSource>(TReportTable())), m_context(CurrentReportContext()) {}
+TReport::TReport(const TReportContext& context)
+    : m_source(std::make_unique<TTableSource>(TReportTable())), m_context(context) {}
 TReport::~TReport() = default;
 
 void TReport::SetData(TReportTable data) {

@@ -12,6 +12,8 @@
 
 namespace varelo {
 
+struct TSessionContext;
+
 // A printout: its definition (page, bands, groups), its rows and its run
 // state. Each printout is a small class derived from this one: it builds its
 // bands in the constructor, is given its rows before the preview, and resets
@@ -67,20 +69,20 @@ namespace varelo {
 //     // printout.SetSource(std::make_unique<TQuerySource>(db, sql, params, columns));
 //     ShowPreview(printout, this); // or WriteReport(printout, TReportFormat::Pdf, path)
 
-// What a printout takes from the program's state when it is made, so that
-// building it never reads state that may change meanwhile.
+// What a printout takes from the session it is made for, so that building it
+// never reads state that may change meanwhile.
 struct TReportContext {
     QRgb lineColour = 0xff000000;            // frames and rules marked as report lines
     QString currencyCaption;                 // "Ευρώ" / "Δραχμές" of the currency items
     bool euroMode = true;                    // amounts are shown in euros (else drachmas)
     QString amountFormat = QStringLiteral("0.00,"); // the format of amounts (see FormatFloat)
 };
-// The context of the current currency mode, amount format and report line colour.
-TReportContext CurrentReportContext();
+// The session's currency mode, amount format and report line colour.
+TReportContext ReportContextOf(const TSessionContext& session);
 
 class TReport {
 public:
-    TReport();
+    explicit TReport(const TReportContext& context);
     virtual ~TReport();
     TReport(const TReport&) = delete;
     TReport& operator=(const TReport&) = delete;
@@ -101,7 +103,7 @@ public:
     // The rows in memory; a table without rows when they come from a query.
     const TReportTable& Data() const;
 
-    // Line colour and currency caption; taken from the program when the
+    // Line colour, currency mode and caption, amount format: given when the
     // printout is made.
     const TReportContext& Context() const { return m_context; }
     void SetContext(const TReportContext& context) { m_context = context; }

@@ -8,7 +8,6 @@
 #include "reportsource.h"
 #include "reporttable.h"
 
-#include "core/globaldata.h"
 #include "data/vareloerror.h"
 
 #include <QBuffer>
@@ -150,7 +149,7 @@ private:
 
 } // namespace
 
-void ExportCsv(TReportSource& rows, const QString& path) {
+void ExportCsv(TReportSource& rows, const QString& path, const TReportContext& context) {
     const QList<TReportColumn>& columns = rows.Columns();
     QStringList headings;
     for (const TReportColumn& column : columns)
@@ -164,24 +163,24 @@ void ExportCsv(TReportSource& rows, const QString& path) {
     while (rows.Next(values)) {
         fields.clear();
         for (int c = 0; c < columns.size(); ++c)
-            fields.append(ValueText(values.value(c), columns[c].type));
+            fields.append(ValueText(values.value(c), columns[c].type, context.amountFormat));
         TCsvWriter::AppendLine(file.Buffer(), fields, ++line, headings, path);
         file.Written();
     }
     file.Commit();
 }
 
-void ExportCsv(const TReportTable& rows, const QString& path) {
+void ExportCsv(const TReportTable& rows, const QString& path, const TReportContext& context) {
     TTableSource source(rows);
-    ExportCsv(source, path);
+    ExportCsv(source, path, context);
 }
 
-void ExportText(TReportSource& rows, const QString& title, const QString& path) {
+void ExportText(TReportSource& rows, const QString& title, const QString& path, const TReportContext& context) {
     constexpr int WidestColumn = 60;
     const QList<TReportColumn>& columnList = rows.Columns();
     const int columns = int(columnList.size());
     auto cellText = [&](const QVariantList& values, int c) {
-        QString text = ValueText(values.value(c), columnList[c].type).simplified();
+        QString text = ValueText(values.value(c), columnList[c].type, context.amountFormat).simplified();
         if (text.size() > WidestColumn) text = text.left(WidestColumn - 1) + QStringLiteral("…");
         return text;
     };
@@ -227,12 +226,12 @@ void ExportText(TReportSource& rows, const QString& title, const QString& path) 
     file.Commit();
 }
 
-void ExportText(const TReportTable& rows, const QString& title, const QString& path) {
+void ExportText(const TReportTable& rows, const QString& title, const QString& path, const TReportContext& context) {
     TTableSource source(rows);
-    ExportText(source, title, path);
+    ExportText(source, title, path, context);
 }
 
-void ExportOdt(const TReportTable& rows, const QString& title, const QString& path) {
+void ExportOdt(const TReportTable& rows, const QString& title, const QString& path, const TReportContext& context) {
     RequireGui(path);
     QTextDocument document;
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -266,7 +265,7 @@ void ExportOdt(const TReportTable& rows, const QString& title, const QString& pa
     }
     for (int r = 0; r < rows.RowCount(); ++r)
         for (int c = 0; c < rows.ColumnCount(); ++c) {
-            const QString text = ValueText(rows.Value(r, c), rows.Column(c).type);
+            const QString text = ValueText(rows.Value(r, c), rows.Column(c).type, context.amountFormat);
             if (text.isEmpty()) continue;
             QTextCursor cell = table->cellAt(r + 1, c).firstCursorPosition();
             if (IsNumeric(rows.Column(c).type)) cell.setBlockFormat(right);
@@ -281,17 +280,17 @@ void ExportOdt(const TReportTable& rows, const QString& title, const QString& pa
     SaveBytes(path, buffer.data());
 }
 
-void ExportOdt(TReportSource& rows, const QString& title, const QString& path) {
+void ExportOdt(TReportSource& rows, const QString& title, const QString& path, const TReportContext& context) {
     // The document is built whole in memory in any case.
-    ExportOdt(ReadAll(rows), title, path);
+    ExportOdt(ReadAll(rows), title, path, context);
 }
 
-void ExportXlsx(const TReportTable& rows, const QString& title, const QString& path) {
+void ExportXlsx(const TReportTable& rows, const QString& title, const QString& path, const TReportContext& context) {
     TTableSource source(rows);
-    ExportXlsx(source, title, path);
+    ExportXlsx(source, title, path, context);
 }
 
-void ExportXlsx(TReportSource& rows, const QString& title, const QString& path) {
+void ExportXlsx(TReportSource& rows, const QString& title, const QString& path, const TReportContext& context) {
     // The library writes to a file name of its own choosing; it works in a
     // temporary folder and the result is then saved to the path.
     QTemporaryDir work;
@@ -310,7 +309,7 @@ void ExportXlsx(TReportSource& rows, const QString& title, const QString& path) 
     lxw_format* head = workbook_add_format(workbook);
     format_set_bold(head);
     lxw_format* amount = workbook_add_format(workbook);
-    format_set_num_format(amount, Global().AmountDecimals > 0 ? "#,##0.00" : "#,##0");
+    format_set_num_format(amount, context.euroMode ? "#,##0.00" : "#,##0");
     lxw_format* date = workbook_add_format(workbook);
     format_set_num_format(date, "dd/mm/yyyy");
 
@@ -379,16 +378,16 @@ void WriteReport(TReport& report, TReportFormat format, const QString& path) {
         WritePdf(report, path);
         return;
     case TReportFormat::Excel:
-        ExportXlsx(*report.ExportRows(), report.Title(), path);
+        ExportXlsx(*report.ExportRows(), report.Title(), path, report.Context());
         return;
     case TReportFormat::OpenDocument:
-        ExportOdt(*report.ExportRows(), report.Title(), path);
+        ExportOdt(*report.ExportRows(), report.Title(), path, report.Context());
         return;
     case TReportFormat::Text:
-        ExportText(*report.ExportRows(), report.Title(), path);
+        ExportText(*report.ExportRows(), report.Title(), path, report.Context());
         return;
     case TReportFormat::Csv:
-        ExportCsv(*report.ExportRows(), path);
+        ExportCsv(*report.ExportRows(), path, report.Context());
         return;
     }
 }

@@ -7,6 +7,7 @@
 namespace varelo {
 
 class TReport;
+struct TReportContext;
 class TReportSource;
 class TReportTable;
 
@@ -24,14 +25,14 @@ std::optional<TReportFormat> FormatFromFileName(const QString& path);
 // file and the reason; a failed export leaves no partial file behind. CSV,
 // Excel and text are written as the rows are read (text reads them twice, for
 // the widths of its columns); OpenDocument holds its document in memory.
-void ExportXlsx(TReportSource& rows, const QString& title, const QString& path);
-void ExportOdt(TReportSource& rows, const QString& title, const QString& path);
-void ExportText(TReportSource& rows, const QString& title, const QString& path);
-void ExportCsv(TReportSource& rows, const QString& path);
-void ExportXlsx(const TReportTable& rows, const QString& title, const QString& path);
-void ExportOdt(const TReportTable& rows, const QString& title, const QString& path);
-void ExportText(const TReportTable& rows, const QString& title, const QString& path);
-void ExportCsv(const TReportTable& rows, const QString& path);
+void ExportXlsx(TReportSource& rows, const QString& title, const QString& path, const TReportContext& context);
+void ExportOdt(TReportSource& rows, const QString& title, const QString& path, const TReportContext& context);
+void ExportText(TReportSource& rows, const QString& title, const QString& path, const TReportContext& context);
+void ExportCsv(TReportSource& rows, const QString& path, const TReportContext& context);
+void ExportXlsx(const TReportTable& rows, const QString& title, const QString& path, const TReportContext& context);
+void ExportOdt(const TReportTable& rows, const QString& title, const QString& path, const TReportContext& context);
+void ExportText(const TReportTable& rows, const QString& title, const QString& path, const TReportContext& context);
+void ExportCsv(const TReportTable& rows, const QString& path, const TReportContext& context);
 
 // Writes a printout to a file without any window, as the command-line tool
 // does: PDF builds the pages (this and OpenDocument need a QGuiApplication, on

@@ -1,23 +1,14 @@
 #include "reportformats.h"
 
 #include "core/formats.h"
-#include "core/globaldata.h"
 
 namespace varelo {
-
-double CurrencyFactor(const QString& currencyMark) {
-    return CurrencyFactor(currencyMark, Global().EuroMode);
-}
 
 double CurrencyFactor(const QString& currencyMark, bool euroMode) {
     const bool euroRecord = currencyMark == QLatin1String("Euro");
     if (euroMode && !euroRecord) return 1.0 / DrachmasPerEuro;
     if (!euroMode && euroRecord) return DrachmasPerEuro;
     return 1.0;
-}
-
-QString AmountText(double value, TZeroText zero, bool converted) {
-    return AmountText(value, zero, converted, Global().AmountFormat);
 }
 
 QString AmountText(double value, TZeroText zero, bool converted, const QString& amountFormat) {
@@ -28,8 +19,8 @@ QString AmountText(double value, TZeroText zero, bool converted, const QString& 
     return converted ? QLatin1Char('~') + text : text;
 }
 
-QString ReportCurrencyCaption() {
-    return Global().EuroMode ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές");
+QString ReportCurrencyCaption(bool euroMode) {
+    return euroMode ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές");
 }
 
 } // namespace varelo

@@ -20,8 +20,7 @@ inline bool IsZeroAmount(double value) {
 // record is in the mode's currency, 1/340.75 for a drachma record in euro
 // mode, 340.75 for a euro record in drachma mode. A record is in euros when
 // its currency mark is exactly "Euro".
-double CurrencyFactor(const QString& currencyMark);
-// The same for the given currency mode (a printout's, see TReport::Factor).
+// The currency mode is a printout's (see TReport::Factor).
 double CurrencyFactor(const QString& currencyMark, bool euroMode);
 // A row whose factor is not 1 is a converted row; its amounts print with "~".
 inline bool IsConverted(double factor) {
@@ -33,13 +32,12 @@ enum class TZeroText {
     Shown  // zero prints as "0"
 };
 
-// An amount in the currency mode's format ("1.234,56" in euros, "1.235" in
-// drachmas), blank or "0" when zero, with the prefix "~" when converted.
-QString AmountText(double value, TZeroText zero = TZeroText::Blank, bool converted = false);
-// The same in the given amount format (a printout's, see TReport::Amount).
+// An amount in the given amount format (a printout's, see TReport::Amount:
+// "1.234,56" in euros, "1.235" in drachmas), blank or "0" when zero, with the
+// prefix "~" when converted.
 QString AmountText(double value, TZeroText zero, bool converted, const QString& amountFormat);
 
 // "Ευρώ" in euro mode, "Δραχμές" in drachma mode.
-QString ReportCurrencyCaption();
+QString ReportCurrencyCaption(bool euroMode);
 
 } // namespace varelo

@@ -316,7 +316,7 @@ QString TLayoutRun::TextOf(const TReportItem& item, const TBandPrint& print) {
             if (!item.format.isEmpty()) return FormatFloat(item.format, number);
             if (type == TColumnType::Amount) return m_report.Amount(number, item.zero);
         }
-        return ValueText(value, type);
+        return ValueText(value, type, m_report.Context().amountFormat);
     }
     case TItemKind::Text:
         return item.value ? item.value(print) : item.text;

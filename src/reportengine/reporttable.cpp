@@ -49,7 +49,7 @@ QVariant TReportTable::Value(int row, int column) const {
     return column >= 0 && column < values.size() ? values.at(column) : QVariant();
 }
 
-QString ValueText(const QVariant& value, TColumnType type) {
+QString ValueText(const QVariant& value, TColumnType type, const QString& amountFormat) {
     if (value.isNull()) return QString();
     switch (type) {
     case TColumnType::Text:
@@ -59,7 +59,7 @@ QString ValueText(const QVariant& value, TColumnType type) {
     case TColumnType::Number:
         return FormatFloat(QString(), value.toDouble());
     case TColumnType::Amount:
-        return AmountText(value.toDouble());
+        return AmountText(value.toDouble(), TZeroText::Blank, false, amountFormat);
     case TColumnType::Date:
         return FormatDate(value.toDate());
     }

@@ -91,8 +91,8 @@ private:
 };
 
 // A value as printed and written to text files: dates "dd/mm/yyyy", amounts
-// in the currency mode's format (blank when zero), numbers with the Greek
+// in the given amount format (blank when zero), numbers with the Greek
 // decimal comma, integers as they are; null as empty.
-QString ValueText(const QVariant& value, TColumnType type);
+QString ValueText(const QVariant& value, TColumnType type, const QString& amountFormat);
 
 } // namespace varelo

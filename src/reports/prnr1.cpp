@@ -75,7 +75,7 @@ std::unique_ptr<TReportSource> TPrnR1::ExportRows() const
     return Source().Clone();
 }
 
-TPrnR1::TPrnR1(TEnhDatabase* db, const TR1Criteria& criteria) : m_db(db), m_criteria(criteria)
+TPrnR1::TPrnR1(const TReportContext& context, TEnhDatabase* db, const TR1Criteria& criteria) : TReport(context), m_db(db), m_criteria(criteria)
 {
     SetTitle(QStringLiteral("Κινήσεις Παραστατικών  Προσώπων"));
     Page().margins.setBottom(std::clamp(criteria.bottomMargin, 8, 80));

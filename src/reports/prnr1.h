@@ -17,7 +17,7 @@ class TEnhDatabase;
 // building again gives the same pages.
 class TPrnR1 : public TReport {
 public:
-    TPrnR1(TEnhDatabase* db, const TR1Criteria& criteria);
+    TPrnR1(const TReportContext& context, TEnhDatabase* db, const TR1Criteria& criteria);
 
     void BeforeBuild() override;
     std::unique_ptr<TReportSource> ExportRows() const override;

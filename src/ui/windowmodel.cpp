@@ -177,7 +177,7 @@ void RunReportDialog(const std::function<QDialog*(QWidget* owner)>& create, QWid
         dialog->adjustSize();
     else
         dialog->resize(FitToControls(dialog->childrenRect()));
-    criteria->SetCurrencyCaption(CurrencyCaption(Global().EuroMode));
+    criteria->SetCurrencyCaption(CurrencyCaption(Global().Session->euroMode));
     while (dialog->exec() == QDialog::Accepted)
         criteria->RunReport();
 }

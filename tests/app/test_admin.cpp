@@ -1,4 +1,5 @@
 #include "app/admincommands.h"
+#include "core/globaldata.h"
 #include "core/datafolder.h"
 #include "core/users.h"
 #include "support/testdatabase.h"
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(r.out.contains(QStringLiteral("Πρώτος χρήστης (supervisor): διαχ")));
         TEnhDatabase db;
         DataFolder::Open(&db, folder);
-        const TUserRow user = TUsers(&db).CheckLogin(QStringLiteral("ΔΙΑΧ"), QStringLiteral("μυστικό1"));
+        const TUserRow user = TUsers(&db, Global().Session).CheckLogin(QStringLiteral("ΔΙΑΧ"), QStringLiteral("μυστικό1"));
         QVERIFY(user.supervisor);
         QCOMPARE(user.name, QStringLiteral("Διαχειριστής"));
         db.Close();

@@ -336,40 +336,40 @@ private Q_SLOTS:
     }
 
     void workingState() {
-        m_global.CompanyCode = 7;
-        m_global.CompanyName = QStringLiteral("ΤΕΧΝΙΚΗ Α.Ε.");
-        m_global.Supervisor = true;
+        m_global.Session->companyCode = 7;
+        m_global.Session->companyName = QStringLiteral("ΤΕΧΝΙΚΗ Α.Ε.");
+        m_global.Session->supervisor = true;
         TFrmMain w;
         ScenarioSelection(TScenarioKind::Persons) << QStringLiteral("ΠΑΠ001");
         w.SetUpWorkingState(QDate(2002, 1, 1));
         QVERIFY(w.CheckEuro->isChecked());
-        QVERIFY(m_global.EuroMode);
-        QCOMPARE(m_global.AmountFormat, QStringLiteral("0.00,"));
-        QCOMPARE(m_global.AmountDecimals, 2);
+        QVERIFY(m_global.Session->euroMode);
+        QCOMPARE(m_global.Session->amountFormat, QStringLiteral("0.00,"));
+        QCOMPARE(m_global.Session->amountDecimals, 2);
         QVERIFY(ScenarioSelection(TScenarioKind::Persons).isEmpty());
         QCOMPARE(w.Panel2->text(), QStringLiteral(" 7:ΤΕΧΝΙΚΗ Α.Ε."));
 
         w.CheckEuro->click();
-        QVERIFY(!m_global.EuroMode);
-        QCOMPARE(m_global.AmountFormat, QStringLiteral("#.##,"));
-        QCOMPARE(m_global.AmountDecimals, 0);
+        QVERIFY(!m_global.Session->euroMode);
+        QCOMPARE(m_global.Session->amountFormat, QStringLiteral("#.##,"));
+        QCOMPARE(m_global.Session->amountDecimals, 0);
         w.CheckEuro->click();
-        QCOMPARE(m_global.AmountFormat, QStringLiteral("0.00,"));
-        QCOMPARE(m_global.AmountDecimals, 2);
+        QCOMPARE(m_global.Session->amountFormat, QStringLiteral("0.00,"));
+        QCOMPARE(m_global.Session->amountDecimals, 2);
 
         w.SetStatusLine(QStringLiteral("Διαγραφή κινήσεων..."));
         QCOMPARE(w.StatusLine->text(), QStringLiteral("Διαγραφή κινήσεων..."));
     }
 
     void drachmaBefore2002() {
-        m_global.SetEuroMode(true);
-        m_global.Supervisor = true;
+        m_global.Session->SetEuroMode(true);
+        m_global.Session->supervisor = true;
         TFrmMain w;
         w.SetUpWorkingState(QDate(2001, 12, 31));
         QVERIFY(!w.CheckEuro->isChecked());
-        QVERIFY(!m_global.EuroMode);
-        QCOMPARE(m_global.AmountFormat, QStringLiteral("#.##,"));
-        QCOMPARE(m_global.AmountDecimals, 0);
+        QVERIFY(!m_global.Session->euroMode);
+        QCOMPARE(m_global.Session->amountFormat, QStringLiteral("#.##,"));
+        QCOMPARE(m_global.Session->amountDecimals, 0);
     }
 
     void singleInstanceChild() {

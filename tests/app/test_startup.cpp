@@ -23,7 +23,7 @@ namespace {
 // The login of an ordinary user "clerk" with some rights, beside the first supervisor.
 bool LogInClerk(TEnhDatabase* db, const QList<int>& rights)
 {
-    TUsers users(db);
+    TUsers users(db, Global().Session);
     users.CreateFirstSupervisor(QStringLiteral("boss"), {}, QStringLiteral("pw"));
     QSqlQuery q = db->Exec(QStringLiteral("INSERT INTO FUSERS (UsrLogName, UsrPassword, UsrSupervisor) "
                                           "VALUES ('clerk', ?, ?) RETURNING UsrId"),
@@ -31,7 +31,8 @@ bool LogInClerk(TEnhDatabase* db, const QList<int>& rights)
     q.next();
     for (int right : rights)
         db->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, ?)"), {q.value(0), right});
-    TUsers::LogIn(users.CheckLogin(QStringLiteral("clerk"), QStringLiteral("x")), 32767, QStringLiteral("Αρχική Εταιρία"));
+    TUsers::LogIn(users.CheckLogin(QStringLiteral("clerk"), QStringLiteral("x")), 32767, QStringLiteral("Αρχική Εταιρία"),
+                  *Global().Session);
     return true;
 }
 
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(!main);
         QVERIFY(ran);
         QVERIFY(global.MaintenanceOnly);
-        QCOMPARE(global.UserId, 0);
+        QCOMPARE(global.Session->userId, 0);
         QVERIFY(settingsFile.endsWith(QStringLiteral("/00000000.INI")));
         QVERIFY(DataFolder::HasDatabase(line.dataFolder));
         SetGlobal(nullptr);
@@ -131,16 +132,17 @@ private Q_SLOTS:
         TGlobalData global;
         SetGlobal(&global);
         SetLoginRunner([](TEnhDatabase* db) {
-            TUsers users(db);
+            TUsers users(db, Global().Session);
             const TUserRow boss = users.CreateFirstSupervisor(QStringLiteral("boss"), QStringLiteral("Αφεντικό"), QStringLiteral("pw"));
-            TUsers::LogIn(users.CheckLogin(QStringLiteral("BOSS"), QStringLiteral("PW")), 32767, QStringLiteral("Αρχική Εταιρία"));
+            TUsers::LogIn(users.CheckLogin(QStringLiteral("BOSS"), QStringLiteral("PW")), 32767, QStringLiteral("Αρχική Εταιρία"),
+                  *Global().Session);
             return boss.id > 0;
         });
         auto main = StartUp(line, dm, global);
         SetLoginRunner({});
         QVERIFY(main);
-        QVERIFY(global.Supervisor);
-        QVERIFY(global.UserId > 0);
+        QVERIFY(global.Session->supervisor);
+        QVERIFY(global.Session->userId > 0);
         QCOMPARE(main->windowTitle(), QStringLiteral("Οικονομική Παρακολούθηση Εργων"));
         QVERIFY(main->Panel2->text().contains(QStringLiteral("32767")));
         QVERIFY(main->Panel2->text().contains(QStringLiteral("Αρχική Εταιρία")));

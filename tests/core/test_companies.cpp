@@ -114,9 +114,9 @@ class TestCompanies : public QObject {
 
     void LogIn(int user, bool supervisor, int company)
     {
-        Global().UserId = user;
-        Global().Supervisor = supervisor;
-        Global().CompanyCode = company;
+        Global().Session->userId = user;
+        Global().Session->supervisor = supervisor;
+        Global().Session->companyCode = company;
     }
 
 private Q_SLOTS:
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void listIsInCodeOrder()
     {
-        const QList<TCompanyRow> rows = TCompanies(db()).List();
+        const QList<TCompanyRow> rows = TCompanies(db(), Global().Session).List();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].code, 1);
         QCOMPARE(rows[1].code, 2);
@@ -161,7 +161,7 @@ private Q_SLOTS:
     void creationCopiesCurrentCompanyParameters()
     {
         QFETCH(bool, throughTable);
-        TCompanies rules(db());
+        TCompanies rules(db(), Global().Session);
         if (throughTable) {
             TEnhTable table(db());
             table.SetTableName(QStringLiteral("COMPANIS"));
@@ -175,7 +175,7 @@ private Q_SLOTS:
             QCOMPARE(table.FieldByName(QStringLiteral("CD"))->AsInteger(), 7);
             QVERIFY(!db()->InTransaction());
         } else {
-            rules.CreateCompany(7, QStringLiteral("Νέα Εταιρία"), Global().CompanyCode);
+            rules.CreateCompany(7, QStringLiteral("Νέα Εταιρία"), Global().Session->companyCode);
         }
         QCOMPARE(rules.Name(7), QStringLiteral("Νέα Εταιρία"));
         const TCompanyRow row = rules.List().at(2);
@@ -209,7 +209,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, code);
         QFETCH(QString, message);
-        TCompanies rules(db());
+        TCompanies rules(db(), Global().Session);
         if (code.isValid())
             QCOMPARE(ErrorOf([&] { rules.CreateCompany(code.toInt(), QStringLiteral("Χ"), 1); }), message);
         TEnhTable table(db());
@@ -255,7 +255,7 @@ private Q_SLOTS:
             if (QString::fromLatin1(t) != table)
                 db()->Exec(QStringLiteral("DELETE FROM %1").arg(db()->Ident(QString::fromLatin1(t))));
         LogIn(supervisor ? m_boss : m_clerk, supervisor, 1);
-        TCompanies rules(db());
+        TCompanies rules(db(), Global().Session);
         QCOMPARE(ErrorOf([&] { rules.DeleteCompany(code); }), message);
         QVERIFY(rules.Exists(code));
         QCOMPARE(Count(db(), "PRMS", "1 = 1"), 4);
@@ -271,7 +271,7 @@ private Q_SLOTS:
                                  {QStringLiteral("Διαγραφή Μηχανημάτων"),
                                   [](TEnhDatabase*, int company) { return company == 2; },
                                   [&purged](TEnhDatabase*, int company) { purged << company; }});
-        TCompanies rules(db());
+        TCompanies rules(db(), Global().Session);
         QCOMPARE(ErrorOf([&] { rules.DeleteCompany(2); }),
                  QStringLiteral("Υπάρχουν Καταχωρήσεις\nΔοκιμάστε τη Διαγραφή Κινήσεων"));
         QStringList shown;
@@ -289,7 +289,7 @@ private Q_SLOTS:
         AddAttachment(db(), 2, QStringLiteral("Companis.db"), QStringLiteral("2"));
         AddAttachment(db(), 3, QStringLiteral("COMPANIS.DB"), QStringLiteral("1"));
         AddAttachment(db(), 4, QStringLiteral("PRSTRN.DB"), QStringLiteral("2"));
-        TCompanies rules(db());
+        TCompanies rules(db(), Global().Session);
         QCOMPARE(rules.AttachmentCount(2), 2);
         // Through the window's table: the row goes, the table shows the next one.
         TEnhTable table(db());
@@ -315,7 +315,7 @@ private Q_SLOTS:
         AddBooks(db(), 3, 3000);
         QCOMPARE(BooksOf(db(), 2, 1000), FullBooks);
         QStringList steps;
-        TCompanies rules(db());
+        TCompanies rules(db(), Global().Session);
         rules.DeleteMovements(2, [&](const QString& s) { steps << s; });
         QCOMPARE(steps, (QStringList{QStringLiteral("Διαγραφή Κινήσεων Προσώπων"),
                                      QStringLiteral("Διαγραφή Κινήσεων Ταμείου"), QStringLiteral("Διαγραφή Αξιογράφων"),
@@ -340,7 +340,7 @@ private Q_SLOTS:
         db()->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(db()->Ident(QStringLiteral("PARTNERS")),
                                                                     db()->Ident(QStringLiteral("PARTNERS_AWAY"))));
         QStringList steps;
-        TCompanies rules(db());
+        TCompanies rules(db(), Global().Session);
         QVERIFY(!ErrorOf([&] { rules.DeleteMovements(2, [&](const QString& s) { steps << s; }); }).isEmpty());
         QVERIFY(!db()->InTransaction());
         QCOMPARE(steps.last(), QString()); // the status line is cleared after a failure too
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         AddBooks(db(), code, 1000);
         LogIn(supervisor ? m_boss : m_clerk, supervisor, 1);
-        QCOMPARE(ErrorOf([&] { TCompanies(db()).DeleteMovements(code); }), message);
+        QCOMPARE(ErrorOf([&] { TCompanies(db(), Global().Session).DeleteMovements(code); }), message);
         QCOMPARE(BooksOf(db(), code, 1000), FullBooks);
     }
 };

@@ -102,7 +102,6 @@ private Q_SLOTS:
         if (!stored.isEmpty())
             m.Exec(QStringLiteral("INSERT INTO PRMS (COMPANY_CD, CD, PrmVal) VALUES (-5, '1', ?)"), {stored});
         QCOMPARE(uint(m.dm.LoadReportLineColour()), colour);
-        QCOMPARE(uint(Global().ReportLineColour), colour);
         if (stored.toLongLong() >= 0 && !stored.isEmpty())
             QCOMPARE(StoredFromColour(colour), stored);
     }

@@ -79,13 +79,14 @@ private Q_SLOTS:
     }
 
     void formatAmountFollowsCurrencyMode() {
-        Global().SetEuroMode(true);
-        QCOMPARE(FormatAmount(1234.567), QStringLiteral("1.234,57"));
-        QCOMPARE(FormatAmount(0), QStringLiteral("0,00"));
-        Global().SetEuroMode(false);
-        QCOMPARE(Global().AmountDecimals, 0);
-        QCOMPARE(FormatAmount(340750), QStringLiteral("340.750"));
-        QCOMPARE(FormatAmount(0), QString());
+        TSessionContext session;
+        session.SetEuroMode(true);
+        QCOMPARE(FormatAmount(1234.567, session), QStringLiteral("1.234,57"));
+        QCOMPARE(FormatAmount(0, session), QStringLiteral("0,00"));
+        session.SetEuroMode(false);
+        QCOMPARE(session.amountDecimals, 0);
+        QCOMPARE(FormatAmount(340750, session), QStringLiteral("340.750"));
+        QCOMPARE(FormatAmount(0, session), QString());
     }
 
     void parseFloat_data() {

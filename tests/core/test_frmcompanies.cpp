@@ -97,8 +97,8 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddCompanies(t.db());
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().CompanyCode = 1;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->companyCode = 1;
         TFrmCompanies w(t.db());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -164,8 +164,8 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddCompanies(t.db());
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().CompanyCode = 1;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->companyCode = 1;
         t.db()->Exec(QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Id, Trn_Cd, Amnt) VALUES (2, 5, 'ΠΛΗ', 3)"));
         TFrmCompanies w(t.db());
 
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(w.Companies()->Locate(QStringLiteral("CD"), {InitialCompanyCode}));
         w.navigator->actDelete->trigger();
         QCOMPARE(m_messages.value(0), QStringLiteral("Δεν μπορεί να διαγραφεί η Αρχική Εταιρία"));
-        QVERIFY(TCompanies(t.db()).Exists(InitialCompanyCode));
+        QVERIFY(TCompanies(t.db(), Global().Session).Exists(InitialCompanyCode));
 
         // Company 2 has movements: they are deleted first, step by step on the status line.
         QVERIFY(w.Companies()->Locate(QStringLiteral("CD"), {2}));
@@ -189,7 +189,7 @@ private Q_SLOTS:
         m_messages.clear();
         w.navigator->actDelete->trigger();
         QVERIFY(m_messages.isEmpty());
-        QVERIFY(!TCompanies(t.db()).Exists(2));
+        QVERIFY(!TCompanies(t.db(), Global().Session).Exists(2));
         QCOMPARE(w.Companies()->RecordCount(), 3);
     }
 
@@ -197,8 +197,8 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddCompanies(t.db());
-        TPrnCompanies printout;
-        printout.SetData(TPrnCompanies::Rows(TCompanies(t.db()).List()));
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
+        printout.SetData(TPrnCompanies::Rows(TCompanies(t.db(), Global().Session).List()));
         const QString dump = DumpPages(LayoutReport(printout));
         for (const char* text : {"\"Κατάσταση Εταιριών\"", "\"Σελίδα:  1\"", "\"Κωδικός\"", "\"Περιγραφή\"",
                                  "\"Ημερομηνία Εισαγωγής\""})
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(dump.contains(QStringLiteral("\"32767\"")));
 
         // The window hands the same printout to the preview.
-        Global().CompanyCode = 1;
+        Global().Session->companyCode = 1;
         TFrmCompanies w(t.db());
         QString shown;
         auto saved = PreviewHook();
@@ -229,8 +229,8 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddCompanies(t.db());
-        TPrnCompanies printout;
-        printout.SetData(TPrnCompanies::Rows(TCompanies(t.db()).List()));
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
+        printout.SetData(TPrnCompanies::Rows(TCompanies(t.db(), Global().Session).List()));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("companies.csv"));
         WriteReport(printout, TReportFormat::Csv, path);

@@ -34,19 +34,19 @@ private Q_SLOTS:
         dlg.edConfirm->setText(QStringLiteral("abd"));
         QVERIFY(!dlg.TrySave());
         QCOMPARE(m_messages, QStringList{QStringLiteral("Ασυμφωνία στους κωδικούς ασφαλείας")});
-        QVERIFY(TUsers(t.db()).Empty());
+        QVERIFY(TUsers(t.db(), Global().Session).Empty());
         dlg.edPassword->clear();
         dlg.edConfirm->clear();
         m_messages.clear();
         QVERIFY(!dlg.TrySave());
         QCOMPARE(m_messages, QStringList{QStringLiteral("Το πεδίο 'Κωδικός ασφαλείας' πρέπει να έχει τιμή")});
-        QVERIFY(TUsers(t.db()).Empty());
+        QVERIFY(TUsers(t.db(), Global().Session).Empty());
         dlg.edPassword->setText(QStringLiteral("abc"));
         dlg.edConfirm->setText(QStringLiteral("ABC"));
         QVERIFY(!dlg.TrySave()); // the two entries must be typed alike
         dlg.edConfirm->setText(QStringLiteral("abc"));
         QVERIFY(dlg.TrySave());
-        const TUserRow user = TUsers(t.db()).CheckLogin(QStringLiteral("ΓΙΆΝΝΗΣ"), QStringLiteral("ABC"));
+        const TUserRow user = TUsers(t.db(), Global().Session).CheckLogin(QStringLiteral("ΓΙΆΝΝΗΣ"), QStringLiteral("ABC"));
         QVERIFY(user.supervisor);
         QCOMPARE(user.name, QStringLiteral("Γιάννης Παπαδόπουλος"));
     }
@@ -55,7 +55,7 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         t.db()->Exec(QStringLiteral("INSERT INTO COMPANIS (CD, DESCR) VALUES (7, 'Επτά ΑΕ'), (3, 'Τρία ΟΕ')"));
-        TUsers users(t.db());
+        TUsers users(t.db(), Global().Session);
         users.CreateFirstSupervisor(QStringLiteral("boss"), QStringLiteral("Α"), QStringLiteral("pw"));
         t.db()->Exec(QStringLiteral("INSERT INTO FUSERS (UsrLogName, UsrName, UsrPassword, UsrSupervisor) VALUES (?, ?, ?, ?)"),
                      {QStringLiteral("clerk"), QStringLiteral("Β"), ProtectPassword(QStringLiteral("x1")), false});
@@ -75,10 +75,10 @@ private Q_SLOTS:
         QCOMPARE(dlg.edLogin->text(), QStringLiteral("CLERK")); // contents kept
         dlg.edPassword->setText(QStringLiteral("X1"));
         QVERIFY(dlg.TryLogin());
-        QCOMPARE(Global().CompanyCode, 7);
-        QCOMPARE(Global().CompanyName, QStringLiteral("Επτά ΑΕ"));
-        QVERIFY(!Global().Supervisor);
-        QVERIFY(Global().CurrentCompanyOnly);
+        QCOMPARE(Global().Session->companyCode, 7);
+        QCOMPARE(Global().Session->companyName, QStringLiteral("Επτά ΑΕ"));
+        QVERIFY(!Global().Session->supervisor);
+        QVERIFY(Global().Session->currentCompanyOnly);
     }
 
     void informationText()

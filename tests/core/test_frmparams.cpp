@@ -66,8 +66,8 @@ private Q_SLOTS:
     {
         m_messages.clear();
         DialogHooks().message = [this](QWidget*, const QString& text, TMessageKind) { m_messages << text; };
-        Global().CompanyCode = 1;
-        Global().ReportLineColour = qRgb(0, 0, 0);
+        Global().Session->companyCode = 1;
+        Global().Session->reportLineColour = qRgb(0, 0, 0);
     }
     void cleanup()
     {
@@ -79,7 +79,7 @@ private Q_SLOTS:
     void openingOnEmptyDataMakesTheRows()
     {
         TTestDatabase t;
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
         TFrmParams w(t.db());
         QCOMPARE(w.windowTitle(), QStringLiteral("Παράμετροι"));
         QCOMPARE(w.pgcParams->tabText(0), QStringLiteral("Εφαρμογής"));
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(w.CompanyParams()->RecordCount(), 2);
         QVERIFY(m_messages.isEmpty());
         // The colour row was read as the report line colour.
-        QCOMPARE(Global().ReportLineColour, ColourFromStored(QStringLiteral("-2147483626"), 0));
+        QCOMPARE(Global().Session->reportLineColour, ColourFromStored(QStringLiteral("-2147483626"), 0));
         w.close();
 
         TFrmParams again(t.db());
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void valuesAreCheckedAsEnteredAndRowsStay()
     {
         TTestDatabase t;
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
         TFrmParams w(t.db());
         QVERIFY(w.MayChange());
         TEnhTable* company = w.CompanyParams();
@@ -142,7 +142,7 @@ private Q_SLOTS:
     void refusedValueStaysTypedInTheGrid()
     {
         TTestDatabase t;
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
         TFrmParams w(t.db());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -175,7 +175,7 @@ private Q_SLOTS:
     void othersSeeValuesReadOnly()
     {
         TTestDatabase t;
-        Global().UserId = AddUser(t.db(), QStringLiteral("clerk"), false);
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("clerk"), false);
         TFrmParams w(t.db());
         QVERIFY(!w.MayChange());
         QVERIFY(w.grdApplication->ReadOnly());
@@ -199,7 +199,7 @@ private Q_SLOTS:
     void chosenColourIsStoredAndUsedAtOnce()
     {
         TTestDatabase t;
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
         TFrmParams w(t.db());
         w.resize(620, 300);
         w.show();
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(offered, ColourFromStored(QStringLiteral("-2147483626"), 0));
         // Stored as the decimal 0x00BBGGRR.
         QCOMPARE(ParameterValue(t.db(), -5, QStringLiteral("1")).value(), QString::number(40 * 65536 + 30 * 256 + 200));
-        QCOMPARE(Global().ReportLineColour, qRgb(200, 30, 40));
+        QCOMPARE(Global().Session->reportLineColour, qRgb(200, 30, 40));
         QCOMPARE(w.ApplicationParams()->State(), TDataSetState::Browse);
 
         // The value cell of the colour row is painted in the colour.
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QTest::mouseDClick(w.grdApplication->viewport(), Qt::LeftButton, {}, r.center());
         QCOMPARE(asked, 1);
         QCOMPARE(offered, qRgb(200, 30, 40));
-        QCOMPARE(Global().ReportLineColour, qRgb(200, 30, 40));
+        QCOMPARE(Global().Session->reportLineColour, qRgb(200, 30, 40));
         QCOMPARE(app->State(), TDataSetState::Browse);
         if (qEnvironmentVariableIsSet("VARELO_GRAB"))
             w.grab().save(qEnvironmentVariable("VARELO_GRAB"));
@@ -247,7 +247,7 @@ private Q_SLOTS:
     void navigatorFollowsThePageEntered()
     {
         TTestDatabase t;
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
         TFrmParams w(t.db());
         QCOMPARE(w.navigator->DataSource(), w.ApplicationSource());
         w.pgcParams->setCurrentWidget(w.tsCompany);
@@ -261,19 +261,19 @@ private Q_SLOTS:
         TTestDatabase t;
         AddCompany(t.db(), 1, QStringLiteral("Αρχιτεκτονική ΑΕ"));
         AddCompany(t.db(), 7, QStringLiteral("Δομική ΟΕ"));
-        Global().CompanyCode = 1;
-        Global().CurrentCompanyOnly = false;
-        QCOMPARE(ErrorOf([&] { SelectWorkingCompany(t.db(), 7, 1); }),
+        Global().Session->companyCode = 1;
+        Global().Session->currentCompanyOnly = false;
+        QCOMPARE(ErrorOf([&] { SelectWorkingCompany(t.db(), 7, 1, *Global().Session); }),
                  QStringLiteral("Κλείστε τα ανοιχτά παράθυρα και δοκιμάστε ξανά"));
-        QCOMPARE(ErrorOf([&] { SelectWorkingCompany(t.db(), 9, 0); }),
+        QCOMPARE(ErrorOf([&] { SelectWorkingCompany(t.db(), 9, 0, *Global().Session); }),
                  QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
-        QCOMPARE(Global().CompanyCode, 1);
-        QVERIFY(!Global().CurrentCompanyOnly);
+        QCOMPARE(Global().Session->companyCode, 1);
+        QVERIFY(!Global().Session->currentCompanyOnly);
 
-        QCOMPARE(SelectWorkingCompany(t.db(), 7, 0), QStringLiteral("7 : Δομική ΟΕ"));
-        QCOMPARE(Global().CompanyCode, 7);
-        QCOMPARE(Global().CompanyName, QStringLiteral("Δομική ΟΕ"));
-        QVERIFY(Global().CurrentCompanyOnly);
+        QCOMPARE(SelectWorkingCompany(t.db(), 7, 0, *Global().Session), QStringLiteral("7 : Δομική ΟΕ"));
+        QCOMPARE(Global().Session->companyCode, 7);
+        QCOMPARE(Global().Session->companyName, QStringLiteral("Δομική ΟΕ"));
+        QVERIFY(Global().Session->currentCompanyOnly);
         // The company works with its parameters from the start.
         QCOMPARE(RequireCompanyParameter(t.db(), 7, QStringLiteral("2")), QStringLiteral("******"));
     }
@@ -284,9 +284,9 @@ private Q_SLOTS:
         AddCompany(t.db(), 1, QStringLiteral("Αρχιτεκτονική ΑΕ"));
         AddCompany(t.db(), 7, QStringLiteral("Δομική ΟΕ"));
         AddCompany(t.db(), 32767, QStringLiteral("Αρχική Εταιρία"));
-        Global().CompanyCode = 7;
-        Global().CompanyName = QStringLiteral("Δομική ΟΕ");
-        Global().CurrentCompanyOnly = false;
+        Global().Session->companyCode = 7;
+        Global().Session->companyName = QStringLiteral("Δομική ΟΕ");
+        Global().Session->currentCompanyOnly = false;
         QString panel;
         CompanyPanelHook() = [&](const QString& text) { panel = text; };
 
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(!dlg.actSelect->isEnabled());
         dlg.SelectCurrent();
         QTest::keyClick(dlg.grdCompanies, Qt::Key_Return);
-        QCOMPARE(Global().CompanyCode, 7);
+        QCOMPARE(Global().Session->companyCode, 7);
         QVERIFY(panel.isEmpty());
 
         children = 0;
@@ -308,9 +308,9 @@ private Q_SLOTS:
         QVERIFY(dlg.actSelect->isEnabled());
         QVERIFY(dlg.Companies()->Locate(QStringLiteral("CD"), {1}));
         QTest::keyClick(dlg.grdCompanies, Qt::Key_Return);
-        QCOMPARE(Global().CompanyCode, 1);
-        QCOMPARE(Global().CompanyName, QStringLiteral("Αρχιτεκτονική ΑΕ"));
-        QVERIFY(Global().CurrentCompanyOnly);
+        QCOMPARE(Global().Session->companyCode, 1);
+        QCOMPARE(Global().Session->companyName, QStringLiteral("Αρχιτεκτονική ΑΕ"));
+        QVERIFY(Global().Session->currentCompanyOnly);
         QCOMPARE(panel, QStringLiteral("1 : Αρχιτεκτονική ΑΕ"));
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(m_messages.isEmpty());

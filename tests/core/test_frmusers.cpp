@@ -35,8 +35,8 @@ class TestFrmUsers : public QObject {
 
     void LogInAs(int id, bool supervisor)
     {
-        Global().UserId = id;
-        Global().Supervisor = supervisor;
+        Global().Session->userId = id;
+        Global().Session->supervisor = supervisor;
     }
 
 private Q_SLOTS:
@@ -172,7 +172,7 @@ private Q_SLOTS:
         TTestDatabase t;
         AddUser(t.db(), QStringLiteral("Μαρία"), false);
         LogInAs(AddUser(t.db(), QStringLiteral("boss"), true), true);
-        TDmUsers dm(t.db());
+        TDmUsers dm(t.db(), Global().Session);
         const std::unique_ptr<TEnhTable> view = dm.NewUserView();
         TFrmUserDlg dlg(view.get(), true);
         view->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("ΜΑΡΊΑ"));
@@ -183,7 +183,7 @@ private Q_SLOTS:
         dlg.ChangePassword(QStringLiteral("abc"), QStringLiteral("abc"));
         view->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("Πέτρος"));
         QVERIFY(dlg.TrySave());
-        QVERIFY(TUsers(t.db()).CheckLogin(QStringLiteral("πέτρος"), QStringLiteral("ABC")).id > 0);
+        QVERIFY(TUsers(t.db(), Global().Session).CheckLogin(QStringLiteral("πέτρος"), QStringLiteral("ABC")).id > 0);
     }
 };
 

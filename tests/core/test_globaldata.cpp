@@ -46,20 +46,20 @@ private Q_SLOTS:
     void settingsFileName() {
         QStandardPaths::setTestModeEnabled(true);
         TGlobalData g;
-        g.UserId = 26;
+        g.Session->userId = 26;
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
         QCOMPARE(g.SettingsFileName(), folder + QStringLiteral("/0000001A.INI"));
     }
 
     void euroMode() {
         TGlobalData g;
-        g.SetEuroMode(false);
-        QCOMPARE(g.AmountDecimals, 0);
-        QCOMPARE(g.AmountFormat, QStringLiteral("#.##,"));
-        g.SetEuroMode(true);
-        QVERIFY(g.EuroMode);
-        QCOMPARE(g.AmountDecimals, 2);
-        QCOMPARE(g.AmountFormat, QStringLiteral("0.00,"));
+        g.Session->SetEuroMode(false);
+        QCOMPARE(g.Session->amountDecimals, 0);
+        QCOMPARE(g.Session->amountFormat, QStringLiteral("#.##,"));
+        g.Session->SetEuroMode(true);
+        QVERIFY(g.Session->euroMode);
+        QCOMPARE(g.Session->amountDecimals, 2);
+        QCOMPARE(g.Session->amountFormat, QStringLiteral("0.00,"));
     }
 
     void invariantFormatsRestored() {

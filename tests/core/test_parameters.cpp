@@ -209,16 +209,16 @@ private Q_SLOTS:
         const int boss = AddUser(t.db(), QStringLiteral("boss"), true);
         const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
         const QString refused = QStringLiteral("Μόνο χρήστες με δικαιώματα supervisor μπορούν να εκτελέσουν την εργασία");
-        TDmParams dm(t.db());
+        TDmParams dm(t.db(), Global().Session);
         dm.Open(1);
         TEnhTable* company = dm.CompanyParams();
         QVERIFY(company->Locate(QStringLiteral("COMPANY_CD;CD"), {1, QStringLiteral("1")}));
 
-        Global().UserId = clerk;
+        Global().Session->userId = clerk;
         QCOMPARE(ErrorOf([&] { company->Edit(); }), refused);
         QCOMPARE(company->State(), TDataSetState::Browse);
 
-        Global().UserId = boss;
+        Global().Session->userId = boss;
         company->Edit();
         company->FieldByName(QStringLiteral("PrmVal"))->SetValue(QStringLiteral("1"));
         t.db()->Exec(QStringLiteral("UPDATE FUSERS SET UsrSupervisor = ? WHERE UsrId = ?"), {false, boss});
@@ -230,13 +230,14 @@ private Q_SLOTS:
     void colourRowIsTheReportLineColour()
     {
         TTestDatabase t;
-        QCOMPARE(ApplyReportLineColour(t.db()), qRgb(0, 0, 0));
+        TSessionContext session;
+        QCOMPARE(ApplyReportLineColour(t.db(), session), qRgb(0, 0, 0));
         EnsureParameters(t.db(), 1);
-        QCOMPARE(ApplyReportLineColour(t.db()), ColourFromStored(QStringLiteral("-2147483626"), 0));
+        QCOMPARE(ApplyReportLineColour(t.db(), session), ColourFromStored(QStringLiteral("-2147483626"), 0));
         t.db()->Exec(QStringLiteral("UPDATE PRMS SET PrmVal = ? WHERE COMPANY_CD = -5"),
                      {StoredFromColour(qRgb(10, 20, 30))});
-        QCOMPARE(ApplyReportLineColour(t.db()), qRgb(10, 20, 30));
-        QCOMPARE(Global().ReportLineColour, qRgb(10, 20, 30));
+        QCOMPARE(ApplyReportLineColour(t.db(), session), qRgb(10, 20, 30));
+        QCOMPARE(session.reportLineColour, qRgb(10, 20, 30));
     }
 };
 

@@ -29,8 +29,8 @@ int AddUser(TEnhDatabase* db, const QString& login, bool supervisor, const QStri
 
 void LogInAs(int id, bool supervisor)
 {
-    Global().UserId = id;
-    Global().Supervisor = supervisor;
+    Global().Session->userId = id;
+    Global().Session->supervisor = supervisor;
 }
 
 } // namespace
@@ -55,7 +55,7 @@ private Q_SLOTS:
     void login()
     {
         TTestDatabase t;
-        TUsers users(t.db());
+        TUsers users(t.db(), Global().Session);
         QVERIFY(users.Empty());
         QCOMPARE(ErrorOf([&] { users.CreateFirstSupervisor(QStringLiteral("  "), {}, QStringLiteral("pw")); }),
                  QStringLiteral("Το πεδίο 'Κωδικός χρήστη' πρέπει να έχει τιμή"));
@@ -76,7 +76,7 @@ private Q_SLOTS:
     void rightsOfOrdinaryUserAndSupervisor()
     {
         TTestDatabase t;
-        TUsers users(t.db());
+        TUsers users(t.db(), Global().Session);
         const int boss = AddUser(t.db(), QStringLiteral("boss"), true);
         const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
         t.db()->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, 301), (?, 2)"), {clerk, clerk});
@@ -135,7 +135,7 @@ private Q_SLOTS:
         const int boss = AddUser(t.db(), QStringLiteral("boss"), true);
         const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
         LogInAs(0, false);
-        Global().CompanyCode = 1;
+        Global().Session->companyCode = 1;
 
         TSessionContext context;
         context.userId = supervisor ? boss : clerk;
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(MayChangeParameters(t.db(), context), parameters);
         QCOMPARE(ErrorOf([&] { TCompanies(t.db(), context).CheckMayDelete(2); }), deleteCompany);
         // Without a context the same rules ask for the run's user, who is nobody.
-        QCOMPARE(ErrorOf([&] { TUsers(t.db()).HasRight(302); }),
+        QCOMPARE(ErrorOf([&] { TUsers(t.db(), Global().Session).HasRight(302); }),
                  QStringLiteral("Δεν βρέθηκε ο τρέχων χρήστης της εφαρμογής. Η εργασία δεν μπορεί να εκτελεστεί"));
     }
 
@@ -156,9 +156,9 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         LogInAs(AddUser(t.db(), QStringLiteral("boss"), true), true);
-        QCOMPARE(ErrorOf([&] { TUsers(t.db()).CreateFirstSupervisor(QStringLiteral("x"), {}, {}); }),
+        QCOMPARE(ErrorOf([&] { TUsers(t.db(), Global().Session).CreateFirstSupervisor(QStringLiteral("x"), {}, {}); }),
                  QStringLiteral("Το πεδίο 'Κωδικός ασφαλείας' πρέπει να έχει τιμή"));
-        TDmUsers dm(t.db());
+        TDmUsers dm(t.db(), Global().Session);
         const std::unique_ptr<TEnhTable> view = dm.NewUserView();
         for (TEnhTable* users : {dm.Users(), view.get()}) {
             if (!users->IsEditing())
@@ -168,13 +168,13 @@ private Q_SLOTS:
             QCOMPARE(users->State(), TDataSetState::Insert);
             users->Cancel();
         }
-        QVERIFY(!TUsers(t.db()).LoginExists(QStringLiteral("νέος")));
+        QVERIFY(!TUsers(t.db(), Global().Session).LoginExists(QStringLiteral("νέος")));
         TEnhTable* users = dm.Users();
         users->Append();
         users->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("νέος"));
         users->FieldByName(QStringLiteral("UsrPassword"))->SetValue(ProtectPassword(QStringLiteral("κλειδί")));
         users->Post();
-        QCOMPARE(TUsers(t.db()).CheckLogin(QStringLiteral("ΝΈΟΣ"), QStringLiteral("ΚΛΕΙΔΊ")).supervisor, false);
+        QCOMPARE(TUsers(t.db(), Global().Session).CheckLogin(QStringLiteral("ΝΈΟΣ"), QStringLiteral("ΚΛΕΙΔΊ")).supervisor, false);
     }
 
     // What an ordinary user may not do is refused by the module's tables for
@@ -205,7 +205,7 @@ private Q_SLOTS:
         const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
         t.db()->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, 1)"), {clerk});
         LogInAs(clerk, false);
-        TDmUsers dm(t.db());
+        TDmUsers dm(t.db(), Global().Session);
         TEnhTable* users = dm.Users();
         QVERIFY(users->Locate(QStringLiteral("UsrId"), {action == QLatin1String("edit boss") ||
                                                                 action == QLatin1String("delete boss")
@@ -239,7 +239,7 @@ private Q_SLOTS:
         if (view && view->IsEditing())
             view->Cancel();
         view.reset();
-        QVERIFY(!TUsers(t.db()).HasRight(101)); // still no supervisor
+        QVERIFY(!TUsers(t.db(), Global().Session).HasRight(101)); // still no supervisor
         QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT count(*) FROM FUSERS")).toInt(), 2);
         QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT count(*) FROM FRIGHTS WHERE UsrId = ?"), {clerk}).toInt(), 1);
         QVERIFY(dm.Rights()->State() != TDataSetState::Insert);
@@ -264,7 +264,7 @@ private Q_SLOTS:
         const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
         t.db()->Exec(QStringLiteral("INSERT INTO FRIGHTS (UsrId, RegId) VALUES (?, 1), (?, 2)"), {clerk, clerk});
         LogInAs(boss, true);
-        TDmUsers dm(t.db());
+        TDmUsers dm(t.db(), Global().Session);
         TEnhTable* users = dm.Users();
         QVERIFY(users->Locate(QStringLiteral("UsrId"), {boss}));
         users->Edit();
@@ -280,13 +280,13 @@ private Q_SLOTS:
         users->FieldByName(QStringLiteral("UsrLogName"))->SetValue(QStringLiteral("clerk"));
         users->FieldByName(QStringLiteral("UsrSupervisor"))->SetValue(true);
         users->Post();
-        QVERIFY(TUsers(t.db()).FindUser(clerk, nullptr));
+        QVERIFY(TUsers(t.db(), Global().Session).FindUser(clerk, nullptr));
         QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT UsrSupervisor FROM FUSERS WHERE UsrId = ?"), {clerk}).toBool(),
                  true);
 
         QVERIFY(users->Locate(QStringLiteral("UsrId"), {clerk}));
         users->Delete();
-        QVERIFY(!TUsers(t.db()).FindUser(clerk, nullptr));
+        QVERIFY(!TUsers(t.db(), Global().Session).FindUser(clerk, nullptr));
         QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT count(*) FROM FRIGHTS")).toInt(), 0);
     }
 

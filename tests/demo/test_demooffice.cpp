@@ -251,7 +251,7 @@ private Q_SLOTS:
         c.fromOn = c.toOn = false;
         c.summary = true;
         c.printMaterials = c.printComments = false;
-        TPrnR1 report(db(), c);
+        TPrnR1 report(ReportContextOf(*Global().Session), db(), c);
         report.SetSource(PersonMovementRows(db(), c));
         const QString pages = DumpPages(LayoutReport(report));
         const QString grand = pages.mid(pages.lastIndexOf(QStringLiteral("Γενικά Σύνολα")));

@@ -1,4 +1,5 @@
 #include "masters/persons.h"
+#include "core/globaldata.h"
 #include "masters/projects.h"
 #include "data/enhdatabase.h"
 #include "support/errorof.h"
@@ -91,7 +92,7 @@ private Q_SLOTS:
             {"CASHTRN", {"Id", "Company_cd", "Trn_Cd", "Prs_Cd", "Amnt"}, {1, 1, "ΕΙΣ", "Π01", 25.0},
              "Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις Ταμείου"},
         };
-        CheckOrder(t.db(), uses, [&] { TPersons(t.db()).CheckMayDelete(QStringLiteral("Π01")); });
+        CheckOrder(t.db(), uses, [&] { TPersons(t.db(), Global().Session).CheckMayDelete(QStringLiteral("Π01")); });
     }
 
     void projectRefusalsInOrder()

@@ -1,4 +1,5 @@
 #include "data/enhdatabase.h"
+#include "core/globaldata.h"
 #include "data/enhtable.h"
 #include "data/vareloerror.h"
 #include "masters/bankdirectory.h"
@@ -291,7 +292,7 @@ private Q_SLOTS:
         AddAccount(t.db(), QStringLiteral("ΑΛΦ"), QStringLiteral("02"), QStringLiteral("2020202"));
         AddAccount(t.db(), QStringLiteral("ΑΛΦ"), QStringLiteral("01"), QStringLiteral("1010101"));
         AddAccount(t.db(), QStringLiteral("ΠΕΙ"), QStringLiteral("01"), QStringLiteral("3030303"));
-        TPrnBanks printout;
+        TPrnBanks printout(ReportContextOf(*Global().Session));
         printout.SetData(TPrnBanks::Rows(TBanks(t.db()).List()));
         const TReportTable& rows = printout.Data();
         QCOMPARE(rows.RowCount(), 4);

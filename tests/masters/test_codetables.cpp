@@ -1,4 +1,5 @@
 #include "core/datafolder.h"
+#include "core/globaldata.h"
 #include "core/parameters.h"
 #include "core/referencedata.h"
 #include "data/enhdatabase.h"
@@ -304,7 +305,7 @@ private Q_SLOTS:
         QCOMPARE(ways.Row(0).Text(QStringLiteral("DAYS")), QString());
         QCOMPARE(ways.Row(1).Text(QStringLiteral("DAYS")), QStringLiteral("60"));
         QCOMPARE(ways.Row(1).Date(QStringLiteral("IN_DATE")), QDate(2007, 1, 2));
-        TPrnPayWays wayPrintout;
+        TPrnPayWays wayPrintout(ReportContextOf(*Global().Session));
         wayPrintout.SetData(ways);
         QString dump = DumpPages(LayoutReport(wayPrintout));
         QVERIFY2(dump.contains(QStringLiteral("\"Τρόποι Συναλλαγής\"")), qPrintable(dump));
@@ -315,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(forms.RowCount(), 2);
         QCOMPARE(forms.Row(0).Text(QStringLiteral("CD")), QStringLiteral("ΑΠΥ"));
         QCOMPARE(forms.Row(1).Text(QStringLiteral("DESCR")), QStringLiteral("Τιμολόγιο Παροχής Υπηρεσιών"));
-        TPrnFormCodes formPrintout;
+        TPrnFormCodes formPrintout(ReportContextOf(*Global().Session));
         formPrintout.SetData(forms);
         dump = DumpPages(LayoutReport(formPrintout));
         QVERIFY2(dump.contains(QStringLiteral("\"Κατάσταση Εντύπων\"")), qPrintable(dump));

@@ -74,7 +74,7 @@ private Q_SLOTS:
         m_messages.clear();
         DialogHooks().message = [this](QWidget*, const QString& text, TMessageKind) { m_messages << text; };
         DialogHooks().question = [](QWidget*, const QString&) { return true; };
-        Global().CompanyCode = 1;
+        Global().Session->companyCode = 1;
     }
     void cleanup()
     {
@@ -86,8 +86,8 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddData(t.db());
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
         TFrmPersons w(t.db());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -222,8 +222,8 @@ private Q_SLOTS:
         AddData(t.db());
         t.db()->Exec(QStringLiteral("INSERT INTO PRSCAT (CD, DESCR, Worker, PieceWorker) VALUES ('ΠΕΛ', 'Πελάτες', ?, ?)"),
                      {false, false});
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
         TFrmPersons w(t.db());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -251,8 +251,8 @@ private Q_SLOTS:
         AddData(t.db());
         t.db()->Exec(QStringLiteral("INSERT INTO PERSONS (Id, CD, FIRM, AFM, CAT_CD, Active) VALUES (9, ?, ?, ?, ?, ?)"),
                      {"ΩΜΨΩΜΨ", "Ψαλίδας Ωρίων", "0900000000", "ΕΡΓ", true});
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
         for (int round = 0; round < 2; ++round) {
             TFrmPersons w(t.db());
             w.show();
@@ -288,8 +288,8 @@ private Q_SLOTS:
         QFETCH(bool, visible);
         TTestDatabase t;
         AddData(t.db());
-        Global().UserId = AddUser(t.db(), QStringLiteral("user"), supervisor, rights);
-        Global().Supervisor = supervisor;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("user"), supervisor, rights);
+        Global().Session->supervisor = supervisor;
         TFrmPersons w(t.db());
         QVERIFY(w.pgcMain->isTabVisible(0));
         QVERIFY(w.pgcMain->isTabVisible(1));

@@ -47,7 +47,7 @@ class TestFrmTransactionTypes : public QObject {
 private Q_SLOTS:
     void init()
     {
-        Global().CompanyCode = 1;
+        Global().Session->companyCode = 1;
         DialogHooks().message = [this](QWidget*, const QString& text, TMessageKind) { m_messages << text; };
         m_messages.clear();
     }

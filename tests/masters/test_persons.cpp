@@ -60,7 +60,7 @@ std::unique_ptr<TEnhTable> OpenPersons(TEnhDatabase* db)
 {
     auto t = std::make_unique<TEnhTable>(db);
     t->SetTableName(QStringLiteral("PERSONS"));
-    TPersons(db).InstallOn(t.get());
+    TPersons(db, Global().Session).InstallOn(t.get());
     t->Open();
     return t;
 }
@@ -75,9 +75,9 @@ class TestPersons : public QObject {
 private Q_SLOTS:
     void init()
     {
-        Global().UserId = 0;
-        Global().Supervisor = false;
-        Global().CompanyCode = 1;
+        Global().Session->userId = 0;
+        Global().Session->supervisor = false;
+        Global().Session->companyCode = 1;
     }
 
     void newPersonGetsDefaultsAndANumber()
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         TTestDatabase t;
         AddCategories(t.db());
-        TPersons rules(t.db());
+        TPersons rules(t.db(), Global().Session);
         QCOMPARE(rules.CategoryIsWorker(category), kept);
         auto persons = OpenPersons(t.db());
         persons->Insert();
@@ -250,7 +250,7 @@ private Q_SLOTS:
         Insert(t.db(), table, fields, values);
         const int rows = Count(t.db(), table);
 
-        QCOMPARE(ErrorOf([&] { TPersons(t.db()).CheckMayDelete(QStringLiteral("Π01")); }), message);
+        QCOMPARE(ErrorOf([&] { TPersons(t.db(), Global().Session).CheckMayDelete(QStringLiteral("Π01")); }), message);
         auto persons = OpenPersons(t.db());
         QVERIFY(persons->Locate(QStringLiteral("CD"), {QStringLiteral("Π01")}));
         QCOMPARE(ErrorOf([&] { persons->Delete(); }), message);
@@ -273,12 +273,12 @@ private Q_SLOTS:
         AddPerson(t.db(), 7, QStringLiteral("Π01"), QStringLiteral("Πρώτος"));
         Insert(t.db(), QStringLiteral("PRJS"), {"ID", "DESCR", "EmployerId"}, {1, "Εργο", 7});
         Insert(t.db(), QStringLiteral("CASHTRN"), {"Id", "Trn_Cd", "Prs_Cd"}, {1, "ΕΙΣ", "Π01"});
-        QCOMPARE(ErrorOf([&] { TPersons(t.db()).CheckMayDelete(QStringLiteral("Π01")); }),
+        QCOMPARE(ErrorOf([&] { TPersons(t.db(), Global().Session).CheckMayDelete(QStringLiteral("Π01")); }),
                  QStringLiteral("Το πρόσωπο είναι εργοδότης στο έργο \"Εργο\""));
         Insert(t.db(), QStringLiteral("PRSTRN"),
                {"COMPANY_CD", "Trn_Id", "FrmId", "Prs_CD", "TRN_CD", "CstCntr_Cd", "AMNT", "Prj_cd", "Trn_Dt", "Vat_perc"},
                {1, 1, 1, "Π01", "ΤΙΜ", "******", 1.0, "******", QDate(2005, 1, 1), "1"});
-        QCOMPARE(ErrorOf([&] { TPersons(t.db()).CheckMayDelete(QStringLiteral("Π01")); }),
+        QCOMPARE(ErrorOf([&] { TPersons(t.db(), Global().Session).CheckMayDelete(QStringLiteral("Π01")); }),
                  QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις"));
     }
 
@@ -292,7 +292,7 @@ private Q_SLOTS:
         Insert(t.db(), QStringLiteral("FATTACHMENT"), f, {2, "persons.db", "Π01"});
         Insert(t.db(), QStringLiteral("FATTACHMENT"), f, {3, "PERSONS.DB", "Π02"});
         Insert(t.db(), QStringLiteral("FATTACHMENT"), f, {4, "PRSTRN.DB", "Π01"});
-        TPersons rules(t.db());
+        TPersons rules(t.db(), Global().Session);
         QCOMPARE(rules.AttachmentCount(QStringLiteral("Π01")), 2);
         auto persons = OpenPersons(t.db());
         QVERIFY(persons->Locate(QStringLiteral("CD"), {QStringLiteral("Π01")}));

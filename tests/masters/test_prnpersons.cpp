@@ -1,4 +1,5 @@
 #include "app/admincommands.h"
+#include "core/globaldata.h"
 #include "core/datafolder.h"
 #include "data/enhdatabase.h"
 #include "masters/prnpersons.h"
@@ -98,13 +99,13 @@ private Q_SLOTS:
         QCOMPARE(Codes(rows), codes);
 
         // The laid-out pages show the title and each person in that order.
-        TPrnPersons printout(criteria.Title());
+        TPrnPersons printout(ReportContextOf(*Global().Session), criteria.Title());
         printout.SetData(TPrnPersons::Rows(rows));
         const QString dump = DumpPages(LayoutReport(printout));
         QVERIFY2(dump.contains(QStringLiteral("\"%1\"").arg(title)), qPrintable(dump));
         // Read from the database as the pages are laid out, the same pages,
         // build after build.
-        TPrnPersons streamed(criteria.Title());
+        TPrnPersons streamed(ReportContextOf(*Global().Session), criteria.Title());
         streamed.SetSource(TPrnPersons::PersonRows(t.db(), criteria));
         QCOMPARE(DumpPages(LayoutReport(streamed)), dump);
         QCOMPARE(DumpPages(LayoutReport(streamed)), dump);

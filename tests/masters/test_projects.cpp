@@ -611,7 +611,7 @@ private Q_SLOTS:
         QCOMPARE(rows.Row(1).Text("DESCR"), QStringLiteral("Οικοδομή; Πάτρα"));
         QCOMPARE(rows.Row(1).Date("IN_DATE"), QDate(2004, 3, 2));
         // The laid-out page: the title, then the projects in code order.
-        TPrnProjects projects(TTreeCodeKind::Projects);
+        TPrnProjects projects(ReportContextOf(*Global().Session), TTreeCodeKind::Projects);
         projects.SetData(rows);
         const QString dump = DumpPages(LayoutReport(projects));
         QVERIFY2(dump.contains(QStringLiteral("\"Κατάσταση έργων\"")), qPrintable(dump));
@@ -622,7 +622,7 @@ private Q_SLOTS:
 
         const TReportTable centers = TPrnProjects::Rows(TCostCenters(t.db()).List());
         QCOMPARE(centers.RowCount(), 1);
-        TPrnProjects printout(TTreeCodeKind::CostCenters);
+        TPrnProjects printout(ReportContextOf(*Global().Session), TTreeCodeKind::CostCenters);
         QCOMPARE(printout.Title(), QStringLiteral("Κατάσταση κέντρων κόστους"));
     }
 };

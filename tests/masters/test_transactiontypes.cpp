@@ -65,7 +65,7 @@ class TestTransactionTypes : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { Global().CompanyCode = 1; }
+    void init() { Global().Session->companyCode = 1; }
 
     // The flags are stored as the value lists' codes and read back as their
     // Greek texts; the bank flag has texts of its own.
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QFETCH(QString, bankText);
         TTestDatabase t;
         EnsureReferenceData(t.db());
-        TTransactionTypes rules(t.db());
+        TTransactionTypes rules(t.db(), Global().Session);
         auto types = OpenTypes(t.db(), rules);
         types->Append();
         QCOMPARE(types->FieldByName(QStringLiteral("IN_DATE"))->AsDate(), QDate::currentDate());
@@ -138,7 +138,7 @@ private Q_SLOTS:
         AddType(t.db(), QStringLiteral("ΠΛ1"), QStringLiteral("Πληρωμή"), QStringLiteral("2"));
         UseType(t.db(), table, QStringLiteral("πλ1"));
         SetLock(t.db(), 1, QStringLiteral("0"));
-        TTransactionTypes rules(t.db());
+        TTransactionTypes rules(t.db(), Global().Session);
         QStringList infos;
         rules.OnInformation = [&](const QString& text) { infos << text; };
         auto types = OpenTypes(t.db(), rules);
@@ -192,7 +192,7 @@ private Q_SLOTS:
             SetLock(t.db(), 1, lock);
         // Another company's switch does not count.
         SetLock(t.db(), 2, lock == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
-        TTransactionTypes rules(t.db());
+        TTransactionTypes rules(t.db(), Global().Session);
         QStringList infos;
         rules.OnInformation = [&](const QString& text) { infos << text; };
         auto types = OpenTypes(t.db(), rules);
@@ -211,7 +211,7 @@ private Q_SLOTS:
     void subsystemFiveClearsCollection()
     {
         TTestDatabase t;
-        TTransactionTypes rules(t.db());
+        TTransactionTypes rules(t.db(), Global().Session);
         auto types = OpenTypes(t.db(), rules);
         types->Append();
         types->FieldByName(QStringLiteral("CD"))->SetValue(QStringLiteral("ΔΑ"));
@@ -238,7 +238,7 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddType(t.db(), QStringLiteral("ΜΕ"), QStringLiteral("Μισθοδοσία"), QStringLiteral("2"));
-        TTransactionTypes rules(t.db());
+        TTransactionTypes rules(t.db(), Global().Session);
         auto types = OpenTypes(t.db(), rules);
         types->Append();
         types->FieldByName(QStringLiteral("CD"))->SetValue(QStringLiteral("με"));
@@ -261,7 +261,7 @@ private Q_SLOTS:
         AddType(t.db(), QStringLiteral("ΑΓΟ"), QStringLiteral("Αγορά"), QStringLiteral("1"));
         AddType(t.db(), QStringLiteral("ΠΛΗ"), QStringLiteral("Πληρωμή"), QStringLiteral("2"));
         AddType(t.db(), QStringLiteral("ΤΑ1"), QStringLiteral("Πληρωμή ταμείου"), QStringLiteral("3"));
-        const TReportTable rows = TPrnTransactionTypes::Rows(TTransactionTypes(t.db()).List());
+        const TReportTable rows = TPrnTransactionTypes::Rows(TTransactionTypes(t.db(), Global().Session).List());
         QStringList codes;
         for (int i = 0; i < rows.RowCount(); ++i)
             codes << rows.Row(i).Text(QStringLiteral("CD"));
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(rows.Row(4).Text(QStringLiteral("SUBSYS")), QStringLiteral("Ταμείο"));
         QCOMPARE(rows.Row(0).Date(QStringLiteral("IN_DATE")), QDate(2004, 2, 3));
 
-        TPrnTransactionTypes printout;
+        TPrnTransactionTypes printout(ReportContextOf(*Global().Session));
         printout.SetData(rows);
         const QString dump = DumpPages(LayoutReport(printout));
         QVERIFY2(dump.contains(QStringLiteral("\"Κατάσταση Κινήσεων\"")), qPrintable(dump));

@@ -66,10 +66,10 @@ class TestPrnMaterials : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { Global().ReportLineColour = qRgb(200, 0, 0); }
+    void init() { Global().Session->reportLineColour = qRgb(200, 0, 0); }
     void cleanup()
     {
-        Global().ReportLineColour = qRgb(0, 0, 0);
+        Global().Session->reportLineColour = qRgb(0, 0, 0);
         PreviewHook() = {};
     }
 
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(rows.Row(1).Text(QStringLiteral("MaterialNotes")), QStringLiteral("Μόνο πλυμένο"));
         QCOMPARE(rows.Row(0).Date(QStringLiteral("DateInserted")), QDate(2004, 3, 1));
 
-        TPrnMaterials printout;
+        TPrnMaterials printout(ReportContextOf(*Global().Session));
         QCOMPARE(printout.Title(), QStringLiteral("Κατάσταση Υλικών"));
         printout.SetData(rows);
         const QString dump = DumpPages(LayoutReport(printout));
@@ -114,7 +114,7 @@ private Q_SLOTS:
         AddData(t.db());
         const TReportTable rows = TPrnSupplierMaterials::Rows(TMaterialsRel(t.db()).List(QString(), QString()));
         QCOMPARE(rows.RowCount(), 4);
-        TPrnSupplierMaterials printout;
+        TPrnSupplierMaterials printout(ReportContextOf(*Global().Session));
         QCOMPARE(printout.Title(), QStringLiteral("Κατάσταση υλικών προμηθευτή"));
         printout.SetData(rows);
         const QString dump = DumpPages(LayoutReport(printout));

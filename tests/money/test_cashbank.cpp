@@ -3,6 +3,7 @@
 // for a security never), the company of a free row, the filters, partner
 // names, the bank totals, the account rules and the writer of movements.
 #include "core/sessioncontext.h"
+#include "core/globaldata.h"
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -192,7 +193,7 @@ private Q_SLOTS:
         f.db()->Exec(row, {1, 100.0, "Euro", "Π01", "ΣΥΝ1", "Για τα υλικά"});
         f.db()->Exec(row, {2, 34075.0, "Δραχ", QVariant(), QVariant(), QVariant()});
         auto texts = [&f](int id) {
-            TRFrmCash receipt;
+            TRFrmCash receipt(ReportContextOf(*Global().Session));
             receipt.SetContext(TReportContext{});
             receipt.SetData(TRFrmCash::ReceiptRows(f.db(), id));
             static const QRegularExpression text(QStringLiteral("^text .*\"(.*)\"$"), QRegularExpression::MultilineOption);

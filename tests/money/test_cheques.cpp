@@ -2,6 +2,7 @@
 // writes and how only one workstation can do it, the filters, the totals
 // and the printed list, and the changes the window allows.
 #include "core/sessioncontext.h"
+#include "core/globaldata.h"
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -190,8 +191,8 @@ private Q_SLOTS:
         TChequePrintChoice choice;
         choice.company = 1;
         choice.companyName = QStringLiteral("Τεχνική");
-        TPrnCheques report(choice);
-        report.SetSource(TPrnCheques::ChequeRows(f.db(), choice, true));
+        TPrnCheques report(ReportContextOf(*Global().Session), choice);
+        report.SetSource(TPrnCheques::ChequeRows(f.db(), choice, report.Context()));
         const QString text = DumpPages(LayoutReport(report));
         QVERIFY2(text.contains(QStringLiteral("Κατάσταση Αξιογράφων Εταιρίας:Τεχνική")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("~100,00")));

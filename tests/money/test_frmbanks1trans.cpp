@@ -47,10 +47,10 @@ private Q_SLOTS:
         const QString account = QStringLiteral("INSERT INTO BANKS1 (Bank_Cd, Cd, Account, DESCR) VALUES (?, ?, ?, ?)");
         db()->Exec(account, {"ΕΤΕ", "01", "1234", "Όψεως"});
         db()->Exec(account, {"ΕΤΕ", "02", "5678", "Ταμιευτήριο"});
-        Global().UserId = AddTestUser(db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
-        Global().CompanyCode = 1;
-        ResetDocumentChoices();
+        Global().Session->userId = AddTestUser(db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
+        Global().Session->companyCode = 1;
+        Global().Session->ResetChoices();
         m_messages.clear();
         DialogHooks().message = [this](QWidget*, const QString& text, TMessageKind) { m_messages << text; };
         DialogHooks().question = [](QWidget*, const QString&) { return true; };

@@ -38,10 +38,10 @@ private Q_SLOTS:
         m_t = std::make_unique<TTestDatabase>();
         AddMoneyReferenceData(db());
         db()->Exec(QStringLiteral("INSERT INTO ACCTRNTB (CD, DESCR, SubSys) VALUES ('ΕΙΣ', 'Είσπραξη', '3')"));
-        Global().UserId = AddTestUser(db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
-        Global().CompanyCode = 1;
-        ResetDocumentChoices();
+        Global().Session->userId = AddTestUser(db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
+        Global().Session->companyCode = 1;
+        Global().Session->ResetChoices();
         m_messages.clear();
         DialogHooks().message = [this](QWidget*, const QString& text, TMessageKind) { m_messages << text; };
         DialogHooks().question = [](QWidget*, const QString&) { return true; };
@@ -57,7 +57,7 @@ private Q_SLOTS:
         db()->Exec(QStringLiteral("INSERT INTO PRSTRN (COMPANY_CD, Trn_Id, FrmId, Prs_CD, TRN_CD, CstCntr_Cd, AMNT, "
                                   "Prj_cd, Trn_Dt, Vat_perc, Usr_Cd) VALUES (1, 5, 2, 'Π01', 'ΤΑΓ', '******', 10, "
                                   "'******', '2026-03-01', '1', ?)"),
-                   {Global().UserId});
+                   {Global().Session->userId});
         db()->Exec(QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Id, Trn_Dt, Trn_Cd, Amnt) "
                                   "VALUES (1, 5, '2026-03-01', 'ΤΑΓ', 10)"));
         TFrmCashierTrans w(db());
@@ -156,8 +156,8 @@ private Q_SLOTS:
         QCOMPARE(w.Dm()->Rows()->RecordCount(), 3);
         auto saved = TFrmCashierTrans::FilterDialog();
         TFrmCashierTrans::FilterDialog() = [](TDmCash*, QWidget*) {
-            CashChoices().criteria.fromOn = true;
-            CashChoices().criteria.from = QDate(2026, 2, 1);
+            Global().Session->choices.cash.criteria.fromOn = true;
+            Global().Session->choices.cash.criteria.from = QDate(2026, 2, 1);
             return true;
         };
         w.actFilter->trigger(); // up: no criteria

@@ -47,12 +47,12 @@ private Q_SLOTS:
             "VALUES (?, 1, 7, ?, ?, ?, '0', ?, 'Euro', '2026-06-30', 'Π01')");
         db()->Exec(chk, {1, "1", "Α-100", 2, 744.0});
         db()->Exec(chk, {2, "2", QVariant(), 0, 300.0});
-        Global().UserId = AddTestUser(db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
-        Global().CompanyCode = 1;
-        Global().CompanyName = QStringLiteral("Τεχνική");
-        ResetDocumentChoices();
-        ChequeCriteria() = {};
+        Global().Session->userId = AddTestUser(db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
+        Global().Session->companyCode = 1;
+        Global().Session->companyName = QStringLiteral("Τεχνική");
+        Global().Session->ResetChoices();
+        Global().Session->choices.cheques = {};
         m_messages.clear();
         DialogHooks().message = [this](QWidget*, const QString& text, TMessageKind) { m_messages << text; };
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
         TFrmCheques w(db());
         QVERIFY(ShowActive(w));
         TFrmCheques::FilterDialog() = [](TDmCheques*, QWidget*) {
-            ChequeCriteria().status = 3;
+            Global().Session->choices.cheques.status = 3;
             return true;
         };
         w.actFilter->trigger();

@@ -63,10 +63,10 @@ private Q_SLOTS:
         m_t = std::make_unique<TTestDatabase>();
         AddMoneyReferenceData(db());
         db()->Exec(QStringLiteral("INSERT INTO ACCTRNTB (CD, DESCR, SubSys, Prs) VALUES ('ΠΛΗ', 'Πληρωμή', '2', 0)"));
-        Global().UserId = AddTestUser(db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
-        Global().CompanyCode = 1;
-        ResetDocumentChoices();
+        Global().Session->userId = AddTestUser(db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
+        Global().Session->companyCode = 1;
+        Global().Session->ResetChoices();
         m_messages.clear();
         m_questions.clear();
         m_answer = true;
@@ -172,7 +172,7 @@ private Q_SLOTS:
 
     void settleFromTheDocumentsWindow()
     {
-        DocumentChoices().companyOnly = false;
+        Global().Session->currentCompanyOnly = false;
         TFrmTransactions docs(db());
         QVERIFY(ShowActive(docs));
         TEnhTable* d = docs.Documents();
@@ -185,7 +185,7 @@ private Q_SLOTS:
         d->Post();
         QVERIFY(docs.actSettle->isEnabled());
         docs.actSettle->trigger();
-        QCOMPARE(Global().CompanyCode, 2);
+        QCOMPARE(Global().Session->companyCode, 2);
 
         TFrmTakingsPayments* w = OpenPayments(db());
         QVERIFY(w);

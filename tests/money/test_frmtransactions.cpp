@@ -2,6 +2,7 @@
 // the keyboard and saved, a refusal that keeps the typed document, the final
 // amount, the duplicate-number question, material lines on their sheet, the
 // filter and company toggles, the delete and the column layout kept.
+#include "core/companies.h"
 #include "core/globaldata.h"
 #include "data/cachedtable.h"
 #include "data/enhtable.h"
@@ -74,10 +75,10 @@ private Q_SLOTS:
     {
         m_t = std::make_unique<TTestDatabase>();
         AddMoneyReferenceData(db());
-        Global().UserId = AddTestUser(db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
-        Global().CompanyCode = 1;
-        ResetDocumentChoices();
+        Global().Session->userId = AddTestUser(db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
+        Global().Session->companyCode = 1;
+        Global().Session->ResetChoices();
         m_messages.clear();
         m_questions.clear();
         DialogHooks().message = [this](QWidget*, const QString& text, TMessageKind) { m_messages << text; };
@@ -207,6 +208,34 @@ private Q_SLOTS:
         QCOMPARE(m_messages.value(0), QStringLiteral("Το πεδίο \"Κωδικός Προσώπου\" πρέπει να έχει τιμή"));
     }
 
+    // "Κινήσεις επιλεγμένης εταιρίας" switched off in one window, then a
+    // company change: the next documents window shows the new company's
+    // documents only, its toggle on.
+    void companyChangeShowsNewCompanyOnly()
+    {
+        {
+            TFrmTransactions w(db());
+            QVERIFY(ShowActive(w));
+            EnterInvoice(w, QStringLiteral("1"), QStringLiteral("10"));
+            w.navigator->actPost->trigger();
+            EnterInvoice(w, QStringLiteral("2"), QStringLiteral("10"));
+            w.navigator->actPost->trigger();
+            db()->Exec(QStringLiteral("UPDATE PRSTRN SET COMPANY_CD = 2 WHERE INV_AA = 2"));
+            w.actCompanyOnly->trigger();
+            QVERIFY(!w.actCompanyOnly->isChecked());
+            QCOMPARE(w.Documents()->RecordCount(), 2);
+        }
+        QVERIFY(!Global().Session->currentCompanyOnly);
+        QCOMPARE(SelectWorkingCompany(db(), 2, 0, *Global().Session), QStringLiteral("2 : Δομική"));
+
+        TFrmTransactions w(db());
+        QVERIFY(ShowActive(w));
+        QVERIFY(w.actCompanyOnly->isChecked());
+        QCOMPARE(w.Documents()->RecordCount(), 1);
+        QCOMPARE(w.Documents()->FieldByName(QStringLiteral("INV_AA"))->AsInteger(), 2);
+        QCOMPARE(w.Documents()->FieldByName(QStringLiteral("COMPANY_CD"))->AsInteger(), 2);
+    }
+
     // "Φίλτρα" down opens the dialog, up shows every document again;
     // "Κινήσεις επιλεγμένης εταιρίας" off shows the other company's too.
     void filterAndCompany()
@@ -226,7 +255,7 @@ private Q_SLOTS:
         bool apply = false;
         auto saved = TFrmTransactions::FilterDialog();
         TFrmTransactions::FilterDialog() = [&](TDmDocuments*, QWidget*) {
-            DocumentChoices().criteria.number = 2;
+            Global().Session->choices.documents.criteria.number = 2;
             return apply;
         };
         QVERIFY(w.actFilter->isChecked());
@@ -246,7 +275,7 @@ private Q_SLOTS:
     // was applied for the next time, and a number clears the person.
     void filterDialog()
     {
-        TDmDocuments dm(db());
+        TDmDocuments dm(db(), FrmId::Documents, Global().Session);
         {
             TFrmFilterTrn dialog(&dm);
             const QDate today = QDate::currentDate();
@@ -258,8 +287,8 @@ private Q_SLOTS:
             dialog.ApplyClick();
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         }
-        QCOMPARE(DocumentChoices().criteria.person, QStringLiteral("Π01"));
-        QVERIFY(DocumentChoices().criteria.fromOn);
+        QCOMPARE(Global().Session->choices.documents.criteria.person, QStringLiteral("Π01"));
+        QVERIFY(Global().Session->choices.documents.criteria.fromOn);
         {
             TFrmFilterTrn dialog(&dm);
             QCOMPARE(dialog.cbPerson->text(), QStringLiteral("Π01"));
@@ -268,8 +297,8 @@ private Q_SLOTS:
             Type(dialog.edNumber, QStringLiteral("44"));
             dialog.ApplyClick();
         }
-        QCOMPARE(DocumentChoices().criteria.number, std::optional<int>(44));
-        QVERIFY(DocumentChoices().criteria.person.isEmpty());
+        QCOMPARE(Global().Session->choices.documents.criteria.number, std::optional<int>(44));
+        QVERIFY(Global().Session->choices.documents.criteria.person.isEmpty());
         QVERIFY(m_messages.isEmpty());
     }
 

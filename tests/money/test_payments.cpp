@@ -5,6 +5,7 @@
 // whole or not at all, booked securities, the rights on the settlement, the
 // settle action and the receipt.
 #include "core/attachments.h"
+#include "core/globaldata.h"
 #include "core/sessioncontext.h"
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
@@ -473,7 +474,7 @@ private Q_SLOTS:
         f.db()->Exec(Sql(f.db(), "INSERT INTO {CASHTRN} ({Company_cd}, {Trn_Id}, {Trn_Dt}, {Trn_Cd}, {Amnt}) "
                                  "VALUES (1, ?, '2026-03-10', 'ΠΛΗ', 34075)"),
                      {p.TrnId()});
-        TRFrm9 receipt;
+        TRFrm9 receipt(ReportContextOf(*Global().Session));
         TReportContext euro;
         receipt.SetContext(euro);
         receipt.Load(f.db(), 1, p.TrnId());

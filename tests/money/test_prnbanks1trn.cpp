@@ -3,6 +3,7 @@
 // totals and new balance, an account with nothing in the period, movements
 // of several companies in one account, and nothing after the to-date.
 #include "data/enhdatabase.h"
+#include "core/globaldata.h"
 #include "money/prnbanks1trn.h"
 #include "reportengine/reportlayout.h"
 #include "reportengine/reportpage.h"
@@ -50,7 +51,7 @@ void AddData(TEnhDatabase* db)
 
 QString Statement(TEnhDatabase* db, const TBankStatementCriteria& criteria)
 {
-    TPrnBanks1Trn printout(criteria);
+    TPrnBanks1Trn printout(ReportContextOf(*Global().Session), criteria);
     printout.SetContext(TReportContext{});
     printout.SetSource(TPrnBanks1Trn::MovementRows(db, criteria));
     return DumpPages(LayoutReport(printout));

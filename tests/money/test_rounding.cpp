@@ -17,10 +17,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("expected");
 
         TGlobalData mode;
-        mode.SetEuroMode(true);
-        const int euro = mode.AmountDecimals;
-        mode.SetEuroMode(false);
-        const int drachma = mode.AmountDecimals;
+        mode.Session->SetEuroMode(true);
+        const int euro = mode.Session->amountDecimals;
+        mode.Session->SetEuroMode(false);
+        const int drachma = mode.Session->amountDecimals;
 
         // 2.675 is stored just below the half; a credit note rounds as its invoice.
         QTest::newRow("below the half, euro") << false << 2.675 << euro << 2.68;

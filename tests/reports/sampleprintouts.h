@@ -5,6 +5,7 @@
 // suppressed when empty, material sub-details, page breaks), and a plain
 // framed list of companies.
 
+#include "core/globaldata.h"
 #include "reportengine/report.h"
 #include "reportengine/reportformats.h"
 #include "reportengine/reportsums.h"
@@ -84,7 +85,9 @@ public:
     enum { Debit, Credit };
     enum { PersonLevel, CompanyLevel, ReportLevel };
 
-    explicit TPrnMovements(TMovementOptions options = {}) : m_options(options) {
+    explicit TPrnMovements(TMovementOptions options = {},
+                           const TReportContext& context = ReportContextOf(*Global().Session))
+        : TReport(context), m_options(options) {
         SetTitle(QStringLiteral("Κινήσεις Προσώπων"));
 
         TReportBand& header = AddPageHeader(19);
@@ -128,24 +131,24 @@ public:
         detail.AddField({32, 0, 76, 5}, QStringLiteral("DESCR")).Elide();
         detail
             .AddText({110, 0, 26, 5},
-                     [this](const TBandPrint&) { return AmountText(m_debit, TZeroText::Blank, m_converted); })
+                     [this](const TBandPrint&) { return Amount(m_debit, TZeroText::Blank, m_converted); })
             .Right()
             .Shrink();
         detail
             .AddText(
                 {137, 0, 26, 5},
-                [this](const TBandPrint&) { return AmountText(m_credit, TZeroText::Blank, m_converted); })
+                [this](const TBandPrint&) { return Amount(m_credit, TZeroText::Blank, m_converted); })
             .Right()
             .Shrink();
         detail
             .AddText({164, 0, 25, 5},
-                     [this](const TBandPrint&) { return AmountText(m_balance, TZeroText::Shown); })
+                     [this](const TBandPrint&) { return Amount(m_balance, TZeroText::Shown); })
             .Right()
             .Shrink();
         for (double x : {20.0, 109.0, 136.5, 163.5})
             detail.AddColumnRule(x);
         detail.beforePrint = [this](TBandPrint& p) {
-            const double factor = CurrencyFactor(p.Row().Text(QStringLiteral("IsEuro")));
+            const double factor = Factor(p.Row().Text(QStringLiteral("IsEuro")));
             const double amount = p.Row().Number(QStringLiteral("AMNT")) * factor;
             const bool credit = p.Row().Int(QStringLiteral("Side")) == 1;
             m_converted = IsConverted(factor);
@@ -216,9 +219,9 @@ public:
                                  {"Comment", "Σχόλια"},
                                  {"Debit", "Χρέωση (-)", TColumnType::Amount},
                                  {"Credit", "Πίστωση (+)", TColumnType::Amount}},
-            [](const TRowRef& row, QVariantList& out) {
+            [euro = Context().euroMode](const TRowRef& row, QVariantList& out) {
                 const double amount =
-                    row.Number(QStringLiteral("AMNT")) * CurrencyFactor(row.Text(QStringLiteral("IsEuro")));
+                    row.Number(QStringLiteral("AMNT")) * CurrencyFactor(row.Text(QStringLiteral("IsEuro")), euro);
                 const bool credit = row.Int(QStringLiteral("Side")) == 1;
                 out = {row[QStringLiteral("Prs_CD")], row[QStringLiteral("FIRM")], row[QStringLiteral("Trn_Dt")],
                        row[QStringLiteral("DESCR")], row[QStringLiteral("Comment")], credit ? 0.0 : amount,
@@ -243,19 +246,18 @@ private:
 
     void AddSumTexts(TReportBand& band, int level, double y = 1) {
         band.AddText({110, y, 26, 5},
-                     [this, level](const TBandPrint&) { return AmountText(m_sums.Value(level, Debit)); })
+                     [this, level](const TBandPrint&) { return Amount(m_sums.Value(level, Debit)); })
             .Right()
             .Bold()
             .Shrink();
         band.AddText({137, y, 26, 5},
-                     [this, level](const TBandPrint&) { return AmountText(m_sums.Value(level, Credit)); })
+                     [this, level](const TBandPrint&) { return Amount(m_sums.Value(level, Credit)); })
             .Right()
             .Bold()
             .Shrink();
         band.AddText({164, y, 25, 5},
                      [this, level](const TBandPrint&) {
-                         return AmountText(m_sums.Value(level, Credit) - m_sums.Value(level, Debit),
-                                           TZeroText::Shown);
+                         return Amount(m_sums.Value(level, Credit) - m_sums.Value(level, Debit), TZeroText::Shown);
                      })
             .Right()
             .Bold()
@@ -276,7 +278,7 @@ private:
 // The list of companies: code, name and date of entry, framed rows.
 class TPrnCompanies : public TReport {
 public:
-    TPrnCompanies() {
+    explicit TPrnCompanies(const TReportContext& context = ReportContextOf(*Global().Session)) : TReport(context) {
         SetTitle(QStringLiteral("Κατάσταση Εταιριών"));
         TReportBand& header = AddPageHeader(16);
         header.AddLabel({0, 0, 120, 7}, QStringLiteral("Κατάσταση Εταιριών")).Font(12, true);

@@ -38,7 +38,7 @@ private Q_SLOTS:
         const QDate today = QDate::currentDate();
         t.db()->Exec(doc, {1, "Π01", today});
         t.db()->Exec(doc, {2, "Π02", today});
-        Global().CompanyCode = 1;
+        Global().Session->companyCode = 1;
         ClearScenarioSelections();
         ScenarioSelection(TScenarioKind::Persons) = QStringList{QStringLiteral("Π02")};
         QStringList questions;

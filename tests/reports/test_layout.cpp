@@ -92,7 +92,7 @@ class TestLayout : public QObject {
 private Q_SLOTS:
     void init() {
         m_data = std::make_unique<TGlobalData>();
-        m_data->ReportLineColour = qRgb(0, 0, 160);
+        m_data->Session->reportLineColour = qRgb(0, 0, 160);
         SetGlobal(m_data.get());
     }
     void cleanup() { SetGlobal(nullptr); }
@@ -106,7 +106,7 @@ private Q_SLOTS:
     }
 
     void goldenCompanies() {
-        TPrnCompanies printout;
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
         TReportTable rows = TPrnCompanies::Columns();
         rows.AddRow({1, QStringLiteral("Εργοληπτική Αιγαίου ΑΤΕ"), QDate(2001, 3, 15)});
         rows.AddRow({2,
@@ -121,7 +121,7 @@ private Q_SLOTS:
     // The plain list: columns side by side, captions whole even in a narrow
     // column, the page number at the right margin, one framed line a row.
     void listLayout() {
-        TReport printout;
+        TReport printout(ReportContextOf(*Global().Session));
         BuildListLayout(printout, QStringLiteral("Κατάσταση"),
                         {{QStringLiteral("CD"), QStringLiteral("Κωδικός"), 20},
                          {QStringLiteral("IN_DATE"), QStringLiteral("Ημερομηνία Εισαγωγής"), 30, Qt::AlignHCenter}});
@@ -162,16 +162,16 @@ private Q_SLOTS:
         QStringList expected;
         for (int r = 0; r < rows.RowCount(); ++r) {
             const double amount = rows.Row(r).Number(QStringLiteral("AMNT")) *
-                                  CurrencyFactor(rows.Row(r).Text(QStringLiteral("IsEuro")));
+                                  CurrencyFactor(rows.Row(r).Text(QStringLiteral("IsEuro")), Global().Session->euroMode);
             (rows.Row(r).Int(QStringLiteral("Side")) == 1 ? credit : debit) += amount;
             balance = credit - debit;
-            expected.append(AmountText(balance, TZeroText::Shown));
+            expected.append(AmountText(balance, TZeroText::Shown, false, Global().Session->amountFormat));
         }
         for (const QString& b : expected)
             QVERIFY2(texts.contains(b), qPrintable(b));
         // Person, company and report footers show the same sums.
-        QCOMPARE(CountText(document, AmountText(debit)), 3);
-        QCOMPARE(CountText(document, AmountText(credit - debit, TZeroText::Shown)), 4);
+        QCOMPARE(CountText(document, AmountText(debit, TZeroText::Blank, false, Global().Session->amountFormat)), 3);
+        QCOMPARE(CountText(document, AmountText(credit - debit, TZeroText::Shown, false, Global().Session->amountFormat)), 4);
         QVERIFY(
             IsZeroAmount(printout.Sums().Value(TPrnMovements::ReportLevel, TPrnMovements::Debit) - debit));
     }
@@ -362,7 +362,7 @@ private Q_SLOTS:
     void pageSetups() {
         QFETCH(bool, landscape);
         QFETCH(QMarginsF, margins);
-        TPrnCompanies printout;
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
         printout.Page().landscape = landscape;
         printout.Page().margins = margins;
         TReportTable rows = TPrnCompanies::Columns();
@@ -412,11 +412,11 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(int, zero);
         QFETCH(QString, expected);
-        Global().SetEuroMode(euro);
-        const double factor = CurrencyFactor(mark);
-        QCOMPARE(AmountText(amount * factor, zero ? TZeroText::Shown : TZeroText::Blank, IsConverted(factor)),
+        Global().Session->SetEuroMode(euro);
+        const double factor = CurrencyFactor(mark, Global().Session->euroMode);
+        QCOMPARE(AmountText(amount * factor, zero ? TZeroText::Shown : TZeroText::Blank, IsConverted(factor), Global().Session->amountFormat),
                  expected);
-        QCOMPARE(ReportCurrencyCaption(), euro ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές"));
+        QCOMPARE(ReportCurrencyCaption(Global().Session->euroMode), euro ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές"));
     }
 
     void overflow_data() {
@@ -443,7 +443,7 @@ private Q_SLOTS:
         QFETCH(QString, firstLine);
         QFETCH(double, nextBandY);
 
-        TReport printout;
+        TReport printout(ReportContextOf(*Global().Session));
         TReportBand& detail = printout.AddDetail(5);
         detail.AddLabel({0, 0, 20, 5}, QStringLiteral("Αριστερά"));
         TReportItem& item = detail.AddField({20, 0, 30, 5}, QStringLiteral("DESCR"));

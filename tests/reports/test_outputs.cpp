@@ -77,7 +77,7 @@ private Q_SLOTS:
     }
 
     void pdfOfAListWithAPicture() {
-        TPrnCompanies printout;
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
         TReportTable rows = TPrnCompanies::Columns();
         for (int i = 1; i <= 80; ++i)
             rows.AddRow({i, QStringLiteral("Εταιρεία %1").arg(i), QDate(2002, 1, 1)});
@@ -132,7 +132,7 @@ private Q_SLOTS:
     }
 
     void csvRefusesCharactersOutside1253() {
-        TPrnCompanies printout;
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
         TReportTable rows = TPrnCompanies::Columns();
         rows.AddRow({1, QStringLiteral("Αιγαίου ΑΤΕ"), QDate(2001, 1, 1)});
         rows.AddRow({2, QStringLiteral("Κατασκευές 建筑 ΕΠΕ"), QDate(2001, 1, 1)});
@@ -151,7 +151,7 @@ private Q_SLOTS:
     }
 
     void csvOfTheDetailColumns() {
-        TPrnCompanies printout;
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
         TReportTable rows = TPrnCompanies::Columns();
         rows.AddRow({1, QStringLiteral("Αιγαίου; ΑΤΕ"), QDate(2001, 3, 15)});
         rows.AddRow({2, QStringLiteral("Ηπείρου ΟΕ"), QVariant()});
@@ -183,7 +183,7 @@ private Q_SLOTS:
     }
 
     void textAndOpenDocument() {
-        TPrnCompanies printout;
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
         TReportTable rows = TPrnCompanies::Columns();
         rows.AddRow({1, QStringLiteral("Αιγαίου ΑΤΕ"), QDate(2001, 3, 15)});
         rows.AddRow({123, QStringLiteral("Ηπείρου ΟΕ"), QDate(2002, 4, 1)});
@@ -213,7 +213,7 @@ private Q_SLOTS:
 
     void fileErrorsNameTheFile() {
         QFETCH(int, format);
-        TPrnCompanies printout;
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
         TReportTable rows = TPrnCompanies::Columns();
         rows.AddRow({1, QStringLiteral("Αιγαίου ΑΤΕ"), QDate(2001, 3, 15)});
         printout.SetData(rows);

@@ -3,6 +3,7 @@
 // amounts, the summary form, and its CSV files written once per run; and the
 // scenario files it reads its selections from.
 #include "core/sessioncontext.h"
+#include "core/globaldata.h"
 #include "data/enhdatabase.h"
 #include "masters/scenarios.h"
 #include "reportengine/reportlayout.h"
@@ -50,7 +51,7 @@ struct TFixture {
     }
     QString Pages(const TR1Criteria& c) const
     {
-        TPrnR1 report(db(), c);
+        TPrnR1 report(ReportContextOf(*Global().Session), db(), c);
         report.SetSource(PersonMovementRows(db(), c));
         return DumpPages(LayoutReport(report));
     }
@@ -237,7 +238,7 @@ private Q_SLOTS:
         const TR1CsvFiles files = WriteR1Csv(f.db(), c, TReportContext{}, dir.filePath(QStringLiteral("r.csv")));
         const QStringList before = CsvLines(files.main);
         // Printing and exporting from the preview build the pages again.
-        TPrnR1 report(f.db(), c);
+        TPrnR1 report(ReportContextOf(*Global().Session), f.db(), c);
         report.SetSource(PersonMovementRows(f.db(), c));
         const QString pages = DumpPages(LayoutReport(report));
         LayoutReport(report);

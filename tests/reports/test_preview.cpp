@@ -57,7 +57,7 @@ class TestPreview : public QObject {
 private Q_SLOTS:
     void init() {
         m_data = std::make_unique<TGlobalData>();
-        m_data->ReportLineColour = qRgb(0, 0, 160);
+        m_data->Session->reportLineColour = qRgb(0, 0, 160);
         SetGlobal(m_data.get());
         QVERIFY(m_dir.isValid());
         // The preview keeps its last zoom and export folder in the settings file.
@@ -95,7 +95,7 @@ private Q_SLOTS:
     }
 
     void zoom() {
-        TPrnCompanies printout;
+        TPrnCompanies printout(ReportContextOf(*Global().Session));
         printout.SetData(TPrnCompanies::Columns());
         TFrmPreview preview(printout);
         preview.resize(900, 700);

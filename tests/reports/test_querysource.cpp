@@ -41,7 +41,7 @@ std::unique_ptr<TQuerySource> Persons(TEnhDatabase* db)
 // printouts look up a person's name or a type's sides for each row.
 class TPrnLookingUp : public TReport {
 public:
-    explicit TPrnLookingUp(TEnhDatabase* db) : m_db(db) {
+    explicit TPrnLookingUp(TEnhDatabase* db) : TReport(TReportContext()), m_db(db) {
         AddPageHeader(10).AddPageNumber({150, 0, 40, 5});
         TReportBand& detail = AddDetail(5);
         detail.AddField({0, 0, 20, 5}, QStringLiteral("CD"));

@@ -142,7 +142,7 @@ private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         SetGlobal(&m_global);
-        m_global.UserId = 0x51;
+        m_global.Session->userId = 0x51;
         QFile::remove(m_global.SettingsFileName());
         DialogHooks().message = [this](QWidget*, const QString& text, TMessageKind) { m_errors << text; };
         DialogHooks().question = [this](QWidget*, const QString& text) {

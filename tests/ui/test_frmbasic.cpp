@@ -54,7 +54,7 @@ private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         SetGlobal(&m_global);
-        m_global.UserId = 0x2A;
+        m_global.Session->userId = 0x2A;
         DialogHooks().question = [this](QWidget*, const QString& text) {
             m_asked << text;
             return m_answer;

@@ -198,7 +198,7 @@ private Q_SLOTS:
             m_questions << text;
             return true;
         };
-        Global().CompanyCode = 1;
+        Global().Session->companyCode = 1;
     }
     void cleanup() { DialogHooks() = {}; }
 
@@ -208,8 +208,8 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddPersons(t.db());
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
         TFrmPersons w(t.db());
         QVERIFY(ShowActive(w));
         w.pgcMain->setCurrentWidget(w.tsDetails);
@@ -227,8 +227,8 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddPersons(t.db());
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
         TFrmPersons w(t.db());
         QVERIFY(ShowActive(w));
         w.grdPersons->setFocus();
@@ -267,8 +267,8 @@ private Q_SLOTS:
         QFETCH(bool, answerYes);
         TTestDatabase t;
         AddPersons(t.db());
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
         DialogHooks().question = [this, answerYes](QWidget*, const QString& text) {
             m_questions << text;
             return answerYes;
@@ -304,8 +304,8 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         AddPersons(t.db());
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
         TFrmPersons w(t.db());
         QVERIFY(ShowActive(w));
         w.pgcMain->setCurrentWidget(w.tsDetails);
@@ -321,7 +321,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        Global().UserId = 0x5A;
+        Global().Session->userId = 0x5A;
         QFile::remove(Global().SettingsFileName());
         QDir(dir.path()).mkpath(QStringLiteral("exports"));
         const QString exports = QDir(dir.path()).filePath(QStringLiteral("exports"));
@@ -368,8 +368,8 @@ private Q_SLOTS:
         AddPersons(t.db());
         const int boss = AddUser(t.db(), QStringLiteral("boss"), true);
         const int clerk = AddUser(t.db(), QStringLiteral("clerk"), false);
-        Global().UserId = boss;
-        Global().Supervisor = true;
+        Global().Session->userId = boss;
+        Global().Session->supervisor = true;
         auto save = [shortcut](QWidget* focused, TDBNavigator* navigator) {
             if (shortcut)
                 QTest::keyClick(focused, Qt::Key_S, Qt::ControlModifier);
@@ -569,8 +569,8 @@ private Q_SLOTS:
         QFETCH(QString, box);
         TTestDatabase t;
         AddPersons(t.db());
-        Global().UserId = AddUser(t.db(), QStringLiteral("boss"), true);
-        Global().Supervisor = true;
+        Global().Session->userId = AddUser(t.db(), QStringLiteral("boss"), true);
+        Global().Session->supervisor = true;
         const QString tooLong(45, QChar(0x03A9));
         if (box == QLatin1String("edit")) {
             TFrmPersons w(t.db());

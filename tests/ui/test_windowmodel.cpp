@@ -75,7 +75,7 @@ private Q_SLOTS:
         QFETCH(bool, euro);
         QFETCH(int, oks);
         QFETCH(QString, currency);
-        m_global.SetEuroMode(euro);
+        m_global.Session->SetEuroMode(euro);
         QPointer<TScriptedCriteria> dialog;
         int runs = -1, shows = -1;
         QString shownCurrency;

@@ -67,7 +67,7 @@ QIcon DeleteMovementsIcon()
 
 TFrmCompanies::TFrmCompanies(TEnhDatabase* db, QWidget* parent)
     : TFrmBasic(parent), m_db(db),
-      m_dm(Adopt(std::make_unique<TDmCodeTableOf<TCompanies>>(db, QStringLiteral("COMPANIS"))))
+      m_dm(Adopt(std::make_unique<TDmCodeTableOf<TCompanies>>(db, QStringLiteral("COMPANIS"), Global().Session)))
 {
     setWindowTitle(QStringLiteral("Εταιρείες"));
     setObjectName(QStringLiteral("FrmCompanies"));
@@ -138,7 +138,7 @@ TFrmCompanies::TFrmCompanies(TEnhDatabase* db, QWidget* parent)
     connect(m_companies, &TEnhDataSet::currentChanged, this, [this] { UpdateActions(); });
     connect(m_companies, &TEnhDataSet::rowsChanged, this, [this] { UpdateActions(); });
 
-    m_companies->Locate(CodeField, {Global().CompanyCode});
+    m_companies->Locate(CodeField, {Global().Session->companyCode});
     UpdateActions();
 }
 
@@ -148,7 +148,7 @@ void TFrmCompanies::UpdateActions()
     // The code is given once, when the company is created.
     edCode->SetReadOnly(m_companies->State() != TDataSetState::Insert);
     actPrint->setEnabled(m_companies->Active() && !m_companies->IsEmpty());
-    actDeleteMovements->setEnabled(browsing && !m_companies->IsEmpty() && SelectedCode() != Global().CompanyCode);
+    actDeleteMovements->setEnabled(browsing && !m_companies->IsEmpty() && SelectedCode() != Global().Session->companyCode);
 }
 
 int TFrmCompanies::SelectedCode()
@@ -187,7 +187,7 @@ void TFrmCompanies::PrintCompanies()
     RunGuarded(
         [this] {
             m_companies->CheckBrowseMode();
-            TPrnCompanies printout;
+            TPrnCompanies printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnCompanies::Rows(m_dm->Rules().List()));
             ShowPreview(printout, this);
         },

@@ -138,8 +138,9 @@ bool TFrmLogin::TryLogin()
             if (cbCompany->currentIndex() < 0)
                 throw VareloError(QStringLiteral("Επιλέξτε την εταιρεία εργασίας"));
             WaitCursor wait;
-            const TUserRow user = TUsers(m_db).CheckLogin(edLogin->text(), edPassword->text());
-            TUsers::LogIn(user, cbCompany->currentData().toInt(), cbCompany->currentData(Qt::UserRole + 1).toString());
+            const TUserRow user = TUsers(m_db, Global().Session).CheckLogin(edLogin->text(), edPassword->text());
+            TUsers::LogIn(user, cbCompany->currentData().toInt(), cbCompany->currentData(Qt::UserRole + 1).toString(),
+                         *Global().Session);
         },
         this);
 }
@@ -182,14 +183,14 @@ bool TFrmFirstUser::TrySave()
     return RunGuarded(
         [this] {
             CheckPasswordPair(edPassword->text(), edConfirm->text());
-            TUsers(m_db).CreateFirstSupervisor(edLogin->text(), edName->text(), edPassword->text());
+            TUsers(m_db, Global().Session).CreateFirstSupervisor(edLogin->text(), edName->text(), edPassword->text());
         },
         this);
 }
 
 bool RunLogin(TEnhDatabase* db)
 {
-    if (TUsers(db).Empty()) {
+    if (TUsers(db, Global().Session).Empty()) {
         TFrmFirstUser first(db);
         if (first.exec() != QDialog::Accepted)
             return false;

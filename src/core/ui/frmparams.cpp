@@ -139,7 +139,7 @@ std::function<std::optional<QRgb>(QRgb, QWidget*)>& TFrmParams::ColourDialogRunn
 }
 
 TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_db(db), m_dm(Adopt(std::make_unique<TDmParams>(db)))
+    : TFrmBasic(parent), m_db(db), m_dm(Adopt(std::make_unique<TDmParams>(db, Global().Session)))
 {
     setWindowTitle(QStringLiteral("Παράμετροι"));
     setObjectName(QStringLiteral("FrmParams"));
@@ -147,9 +147,9 @@ TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent)
     // Every row the program relies on exists before the grids show them.
     RunGuarded(
         [this] {
-            EnsureParameters(m_db, Global().CompanyCode);
-            ApplyReportLineColour(m_db);
-            m_mayChange = MayChangeParameters(m_db);
+            EnsureParameters(m_db, Global().Session->companyCode);
+            ApplyReportLineColour(m_db, *Global().Session);
+            m_mayChange = MayChangeParameters(m_db, *Global().Session);
         },
         this);
 
@@ -160,7 +160,7 @@ TFrmParams::TFrmParams(TEnhDatabase* db, QWidget* parent)
         if (TDmParams::IsColourRow(ds->FieldByName(CompanyField)->Value(), ds->FieldByName(CodeField)->Value()))
             ShowColourOnAction();
     });
-    RunGuarded([this] { m_dm->Open(Global().CompanyCode); }, this);
+    RunGuarded([this] { m_dm->Open(Global().Session->companyCode); }, this);
     m_applicationSource = new TEnhDataSource(m_application, this);
     m_companySource = new TEnhDataSource(m_company, this);
 
@@ -224,7 +224,7 @@ void TFrmParams::ShowColourOnAction()
 {
     // The button shows the colour in force.
     QPixmap swatch(16, 16);
-    swatch.fill(QColor(Global().ReportLineColour));
+    swatch.fill(QColor(Global().Session->reportLineColour));
     QPainter p(&swatch);
     p.setPen(Qt::black);
     p.drawRect(0, 0, 15, 15);
@@ -236,12 +236,12 @@ void TFrmParams::ChooseColour()
 {
     RunGuarded(
         [this] {
-            RequireParametersSupervisor(m_db);
+            RequireParametersSupervisor(m_db, *Global().Session);
             TEnhTable* t = m_application;
             t->CheckBrowseMode();
             if (!t->Locate(QStringLiteral("COMPANY_CD;CD"), {Param::ReportLineColour, Param::AppCode}))
                 throw VareloError(QStringLiteral("Η εγγραφή έχει διαγραφεί από άλλο χρήστη"));
-            const QRgb current = ColourFromStored(t->FieldByName(ValueField)->AsString(), Global().ReportLineColour);
+            const QRgb current = ColourFromStored(t->FieldByName(ValueField)->AsString(), Global().Session->reportLineColour);
             const std::optional<QRgb> chosen = ColourDialogRunner()(current, this);
             if (!chosen)
                 return;

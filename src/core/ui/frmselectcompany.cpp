@@ -66,7 +66,7 @@ TFrmSelectCompany::TFrmSelectCompany(TEnhDatabase* db, std::function<int()> open
     resize(560, 320);
 
     if (m_companies->Active())
-        m_companies->Locate(QStringLiteral("CD"), {Global().CompanyCode});
+        m_companies->Locate(QStringLiteral("CD"), {Global().Session->companyCode});
     connect(m_companies, &TEnhDataSet::currentChanged, this, [this] { UpdateActions(); });
     UpdateActions();
 }
@@ -88,7 +88,8 @@ void TFrmSelectCompany::SelectCurrent()
         [this] {
             const int open = m_openChildWindows ? m_openChildWindows() : 0;
             const QString panel =
-                SelectWorkingCompany(m_db, m_companies->FieldByName(QStringLiteral("CD"))->AsInteger(), open);
+                SelectWorkingCompany(m_db, m_companies->FieldByName(QStringLiteral("CD"))->AsInteger(), open,
+                                     *Global().Session);
             if (CompanyPanelHook())
                 CompanyPanelHook()(panel);
         },

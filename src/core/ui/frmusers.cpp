@@ -48,7 +48,7 @@ std::function<bool(TEnhTable*, bool, QWidget*)>& TFrmUsers::UserDialogRunner()
 }
 
 TFrmUsers::TFrmUsers(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_db(db), m_dm(Adopt(std::make_unique<TDmUsers>(db)))
+    : TFrmBasic(parent), m_db(db), m_dm(Adopt(std::make_unique<TDmUsers>(db, Global().Session)))
 {
     setWindowTitle(QStringLiteral("Χρήστες εφαρμογής"));
     setObjectName(QStringLiteral("FrmUsers"));
@@ -122,7 +122,7 @@ TFrmUsers::TFrmUsers(TEnhDatabase* db, QWidget* parent)
 
     // Without the current user nothing here can be decided.
     TUserRow me;
-    if (!m_dm->Rules().FindUser(Global().UserId, &me)) {
+    if (!m_dm->Rules().FindUser(Global().Session->userId, &me)) {
         ShowError(this, QStringLiteral("Δεν βρέθηκε ο τρέχων χρήστης της εφαρμογής"));
         return;
     }
@@ -138,7 +138,7 @@ TFrmUsers::TFrmUsers(TEnhDatabase* db, QWidget* parent)
 void TFrmUsers::ShowCurrentUser()
 {
     TUserRow me;
-    if (m_dm->Rules().FindUser(Global().UserId, &me))
+    if (m_dm->Rules().FindUser(Global().Session->userId, &me))
         lblUser->setText(QStringLiteral("Χρήστης εφαρμογής : %1 - %2").arg(me.login, me.name));
 }
 
@@ -170,7 +170,7 @@ void TFrmUsers::EditUser()
                 return;
             const int id = m_users->FieldByName(QStringLiteral("UsrId"))->AsInteger();
             const bool box = m_dm->Rules().CheckMayEditUser(id);
-            if (m_dm->HoldsSelf() && id == Global().UserId) {
+            if (m_dm->HoldsSelf() && id == Global().Session->userId) {
                 // A supervisor edits himself through the row already held.
                 TEnhTable* self = m_dm->Self();
                 UserDialogRunner()(self, false, this);

@@ -4,7 +4,8 @@
 
 namespace varelo {
 
-TPrnCompanies::TPrnCompanies()
+TPrnCompanies::TPrnCompanies(const TReportContext& context)
+    : TReport(context)
 {
     // Detail lines framed in the report line colour, with the column dividers.
     BuildListLayout(*this, QStringLiteral("Κατάσταση Εταιριών"),

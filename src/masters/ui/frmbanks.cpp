@@ -20,6 +20,7 @@
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QAction>
 #include <QApplication>
@@ -274,7 +275,7 @@ void TFrmBanks::PrintBanks()
         [this] {
             Accounts()->CheckBrowseMode();
             Table()->CheckBrowseMode();
-            TPrnBanks printout;
+            TPrnBanks printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnBanks::Rows(m_dmBanks->Rules().List()));
             ShowPreview(printout, this);
         },

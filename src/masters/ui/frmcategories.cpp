@@ -13,6 +13,7 @@
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -77,7 +78,7 @@ void TFrmCategories::PrintCategories()
     RunGuarded(
         [this] {
             Table()->CheckBrowseMode();
-            TPrnCategories printout;
+            TPrnCategories printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnCategories::Rows(m_module->Rules().List()));
             ShowPreview(printout, this);
         },

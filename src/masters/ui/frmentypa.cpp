@@ -11,6 +11,7 @@
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -98,7 +99,7 @@ void TFrmEntypa::PrintForms()
     RunGuarded(
         [this] {
             Table()->CheckBrowseMode();
-            TPrnFormCodes printout;
+            TPrnFormCodes printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnFormCodes::Rows(TFormCodes(Db()).List()));
             ShowPreview(printout, this);
         },

@@ -13,6 +13,7 @@
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QAction>
 #include <QPointer>
@@ -69,7 +70,7 @@ void TFrmPartners::PrintPartners()
     RunGuarded(
         [this] {
             Table()->CheckBrowseMode();
-            TPrnPartners printout;
+            TPrnPartners printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnPartners::Rows(m_module->Rules().List()));
             ShowPreview(printout, this);
         },

@@ -10,6 +10,7 @@
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QAction>
 #include <QPointer>
@@ -45,7 +46,7 @@ void TFrmPayWay::PrintPayWays()
     RunGuarded(
         [this] {
             Table()->CheckBrowseMode();
-            TPrnPayWays printout;
+            TPrnPayWays printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnPayWays::Rows(TPayWays(Db()).List()));
             ShowPreview(printout, this);
         },

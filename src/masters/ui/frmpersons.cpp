@@ -22,6 +22,7 @@
 #include "ui/fielddatalink.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -101,7 +102,7 @@ TEnhDBComboBox* BoundChoice(QWidget* parent, TEnhDataSource* source, const QStri
 } // namespace
 
 TFrmPersons::TFrmPersons(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_db(db), m_dm(Adopt(std::make_unique<TDmPersons>(db)))
+    : TFrmBasic(parent), m_db(db), m_dm(Adopt(std::make_unique<TDmPersons>(db, Global().Session)))
 {
     setWindowTitle(QStringLiteral("Καρτέλλες Πρόσωπα"));
     setObjectName(QStringLiteral("FrmPersons"));

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include "ui/dialogs.h"
+#include "core/globaldata.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -102,7 +103,7 @@ void TFrmPrnPersons::RunReport()
                     return;
                 TPrnPersons::WriteCsv(m_db, criteria, path);
             }
-            TPrnPersons printout(criteria.Title());
+            TPrnPersons printout(ReportContextOf(*Global().Session), criteria.Title());
             printout.SetSource(TPrnPersons::PersonRows(m_db, criteria));
             // No second print while the preview is open.
             btnOk->setEnabled(false);

@@ -16,6 +16,7 @@
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -66,7 +67,7 @@ TEnhDBComboBox* ValueCombo(QWidget* parent, TEnhDataSource* source, const QStrin
 } // namespace
 
 TFrmTransactionTypes::TFrmTransactionTypes(TEnhDatabase* db, QWidget* parent)
-    : TFrmCodeTable(std::make_unique<TDmTransactionTypes>(db), QStringLiteral("FrmTransactionTypes"), parent),
+    : TFrmCodeTable(std::make_unique<TDmTransactionTypes>(db, Global().Session), QStringLiteral("FrmTransactionTypes"), parent),
       m_dmTypes(static_cast<TDmTransactionTypes*>(Dm()))
 {
     setWindowTitle(QStringLiteral("Είδη Κινήσεων"));
@@ -195,7 +196,7 @@ void TFrmTransactionTypes::PrintTypes()
     RunGuarded(
         [this] {
             Table()->CheckBrowseMode();
-            TPrnTransactionTypes printout;
+            TPrnTransactionTypes printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnTransactionTypes::Rows(m_dmTypes->Rules().List()));
             ShowPreview(printout, this);
         },

@@ -16,6 +16,7 @@
 #include "ui/enhpagectrl.h"
 #include "ui/errorhandler.h"
 #include "ui/images.h"
+#include "core/globaldata.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -602,7 +603,7 @@ void TFrmTreeCodes::Reindex()
 void TFrmTreeCodes::PrintList()
 {
     m_table->CheckBrowseMode();
-    TPrnProjects printout(m_kind);
+    TPrnProjects printout(ReportContextOf(*Global().Session), m_kind);
     printout.SetData(TPrnProjects::Rows(m_rules->List()));
     ShowPreview(printout, this);
 }

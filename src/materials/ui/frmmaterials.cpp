@@ -16,6 +16,7 @@
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -127,7 +128,7 @@ void TFrmMaterials::PrintMaterials()
     RunGuarded(
         [this] {
             Table()->CheckBrowseMode();
-            TPrnMaterials printout;
+            TPrnMaterials printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnMaterials::Rows(m_module->Rules().List()));
             ShowPreview(printout, this);
         },

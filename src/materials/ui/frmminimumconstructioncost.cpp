@@ -11,6 +11,7 @@
 #include "ui/errorhandler.h"
 #include "ui/images.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -97,7 +98,7 @@ void TFrmMinimumConstructionCost::PrintCategories()
     RunGuarded(
         [this] {
             Table()->CheckBrowseMode();
-            TPrnMinConstrCost printout;
+            TPrnMinConstrCost printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnMinConstrCost::Rows(m_module->Rules().List()));
             ShowPreview(printout, this);
         },

@@ -10,6 +10,7 @@
 #include "reportengine/ui/frmpreview.h"
 #include "ui/dblookupcombo.h"
 #include "ui/errorhandler.h"
+#include "core/globaldata.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -90,7 +91,7 @@ void TFrmPrnSupplierMaterials::RunReport()
     // A failure is shown and the dialog comes back for another try.
     RunGuarded(
         [this] {
-            TPrnSupplierMaterials printout;
+            TPrnSupplierMaterials printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnSupplierMaterials::Rows(TMaterialsRel(m_db).List(FromSupplier(), ToSupplier())));
             // No second print while the preview is open.
             btnOk->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/errorhandler.h"
+#include "core/globaldata.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -25,7 +26,7 @@ TFilterCheques::TFilterCheques(TDmCheques* dm, QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("FilterCheques"));
     setWindowTitle(QStringLiteral("Φίλτρα"));
     const bool securities = dm->Mode() == TChequeMode::Securities;
-    const TChequeCriteria& c = ChequeCriteria();
+    const TChequeCriteria& c = Global().Session->choices.cheques;
     m_values = new TEnhClientDataset(nullptr, this);
     m_values->AddFieldDef(QStringLiteral("Prs_cd"), TFieldType::String, 6);
     m_values->AddFieldDef(QStringLiteral("Partn_Cd"), TFieldType::String, 6);
@@ -138,7 +139,7 @@ void TFilterCheques::OrderDates()
 
 void TFilterCheques::KeepDates()
 {
-    TChequeCriteria& c = ChequeCriteria();
+    TChequeCriteria& c = Global().Session->choices.cheques;
     c.from = m_values->FieldByName(QStringLiteral("FromDate"))->AsDate();
     c.to = m_values->FieldByName(QStringLiteral("ToDate"))->AsDate();
     c.OrderDates();
@@ -149,7 +150,7 @@ void TFilterCheques::ApplyClick()
     for (TEnhDBEdit* box : std::initializer_list<TEnhDBEdit*>{cbPerson, cbPartner, edFrom, edTo})
         if (!box->UpdateRecord())
             return;
-    TChequeCriteria& c = ChequeCriteria();
+    TChequeCriteria& c = Global().Session->choices.cheques;
     c.person = m_values->FieldByName(QStringLiteral("Prs_cd"))->AsString().trimmed();
     c.partner = m_values->FieldByName(QStringLiteral("Partn_Cd"))->AsString().trimmed();
     c.account = cbAccount->currentData().toString();

@@ -15,6 +15,7 @@
 #include "ui/errorhandler.h"
 #include "ui/sortbutton.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -46,7 +47,7 @@ const TSortChoice SortChoices[] = {
 } // namespace
 
 TFrmBanks1Trans::TFrmBanks1Trans(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmBankMoves>(db))), m_companyOnly(DocumentChoices().companyOnly)
+    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmBankMoves>(db, Global().Session))), m_companyOnly(Global().Session->currentCompanyOnly)
 {
     setObjectName(QStringLiteral("FrmBanks1Trans"));
     setWindowTitle(QStringLiteral("Κινήσεις Τραπεζικών Λογαριασμών"));

@@ -22,6 +22,7 @@
 #include "ui/errorhandler.h"
 #include "ui/sortbutton.h"
 #include "ui/numedit.h"
+#include "core/globaldata.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,7 +73,7 @@ TEnhDBEdit* Edit(QWidget* parent, TEnhDataSource* source, const char* field, con
 } // namespace
 
 TFrmBasicTransactions::TFrmBasicTransactions(TEnhDatabase* db, int frmId, QWidget* parent)
-    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmDocuments>(db, frmId)))
+    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmDocuments>(db, frmId, Global().Session)))
 {
     m_source = new TEnhDataSource(m_dm->Documents(), this);
     m_dm->OnParameterProblem = [this](const QString& text) { ShowError(this, text); };
@@ -179,7 +180,7 @@ void TFrmBasicTransactions::BuildToolBar()
     actCompanyOnly = tlbStd->addAction(QStringLiteral("Κινήσεις επιλεγμένης εταιρίας"));
     actCompanyOnly->setObjectName(QStringLiteral("actCompanyOnly"));
     actCompanyOnly->setCheckable(true);
-    actCompanyOnly->setChecked(DocumentChoices().companyOnly);
+    actCompanyOnly->setChecked(Global().Session->currentCompanyOnly);
     connect(actCompanyOnly, &QAction::triggered, this,
             [this](bool on) { RunGuarded([this, on] { CompanyOnlyClick(on); }, this); });
     // A document is settled by a payment; the documents window carries it out.
@@ -550,11 +551,11 @@ void TFrmBasicTransactions::CopyClick()
 
 void TFrmBasicTransactions::ApplyShown()
 {
-    const TDocumentChoices& choices = DocumentChoices();
+    const TDocumentChoices& choices = Global().Session->choices.documents;
     std::optional<TDocumentCriteria> criteria;
     if (actFilter->isChecked())
         criteria = choices.criteria;
-    m_dm->ShowDocuments(choices.companyOnly, criteria);
+    m_dm->ShowDocuments(Global().Session->currentCompanyOnly, criteria);
     UpdateControls();
 }
 
@@ -569,7 +570,7 @@ void TFrmBasicTransactions::FilterClick(bool down)
 
 void TFrmBasicTransactions::CompanyOnlyClick(bool on)
 {
-    DocumentChoices().companyOnly = on;
+    Global().Session->currentCompanyOnly = on;
     ApplyShown();
 }
 
@@ -637,7 +638,7 @@ bool TFrmBasicTransactions::ShowDocument(int company, int trnId)
         if (m_dm->Locate(company, trnId))
             return true;
     }
-    if (DocumentChoices().companyOnly) {
+    if (Global().Session->currentCompanyOnly) {
         actCompanyOnly->setChecked(false);
         CompanyOnlyClick(false);
         return m_dm->Locate(company, trnId);

@@ -19,6 +19,7 @@
 #include "ui/errorhandler.h"
 #include "ui/sortbutton.h"
 #include "ui/windowmodel.h"
+#include "core/globaldata.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,7 +66,7 @@ std::function<void(TReport&, QWidget*)>& TFrmCashierTrans::Preview()
 }
 
 TFrmCashierTrans::TFrmCashierTrans(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmCash>(db)))
+    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmCash>(db, Global().Session)))
 {
     setObjectName(QStringLiteral("FrmCashierTrans"));
     setWindowTitle(QStringLiteral("Κινήσεις Ταμείου"));
@@ -94,7 +95,7 @@ TFrmCashierTrans::TFrmCashierTrans(TEnhDatabase* db, QWidget* parent)
     actCompanyOnly->setObjectName(QStringLiteral("actCompanyOnly"));
     actCompanyOnly->setToolTip(QStringLiteral("Μόνο στη τρέχουσα εταιρεία"));
     actCompanyOnly->setCheckable(true);
-    actCompanyOnly->setChecked(DocumentChoices().companyOnly);
+    actCompanyOnly->setChecked(Global().Session->currentCompanyOnly);
     connect(actCompanyOnly, &QAction::triggered, this,
             [this](bool on) { RunGuarded([this, on] { CompanyOnlyClick(on); }, this); });
     actReceipt = tlbStd->addAction(QStringLiteral("Εκτύπωση απόδειξης"), this,
@@ -260,8 +261,8 @@ void TFrmCashierTrans::ApplyShown()
 {
     std::optional<TCashCriteria> criteria;
     if (actFilter->isChecked())
-        criteria = CashChoices().criteria;
-    m_dm->ShowRows(DocumentChoices().companyOnly, criteria);
+        criteria = Global().Session->choices.cash.criteria;
+    m_dm->ShowRows(Global().Session->currentCompanyOnly, criteria);
     UpdateControls();
 }
 
@@ -276,7 +277,7 @@ void TFrmCashierTrans::FilterClick(bool down)
 
 void TFrmCashierTrans::CompanyOnlyClick(bool on)
 {
-    DocumentChoices().companyOnly = on;
+    Global().Session->currentCompanyOnly = on;
     ApplyShown();
 }
 
@@ -294,7 +295,7 @@ void TFrmCashierTrans::PrintReceipt()
     if (r->IsEmpty())
         return;
     r->CheckBrowseMode();
-    TRFrmCash receipt;
+    TRFrmCash receipt(ReportContextOf(*Global().Session));
     receipt.SetData(TRFrmCash::ReceiptRows(m_dm->Database(), r->FieldByName(QStringLiteral("Id"))->AsInteger()));
     Preview()(receipt, this);
 }

@@ -96,7 +96,7 @@ std::function<void(TReport&, QWidget*)>& TFrmCheques::Preview()
 }
 
 TFrmCheques::TFrmCheques(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmCheques>(db)))
+    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmCheques>(db, Global().Session)))
 {
     setObjectName(QStringLiteral("FrmCheques"));
     setWindowTitle(QStringLiteral("Επιταγές-Αξιόγραφα / Τραπεζικές Μεταφορές"));
@@ -121,7 +121,7 @@ TFrmCheques::TFrmCheques(TEnhDatabase* db, QWidget* parent)
     actCompanyOnly->setObjectName(QStringLiteral("actCompanyOnly"));
     actCompanyOnly->setToolTip(QStringLiteral("Μόνο στην τρέχουσα εταιρεία"));
     actCompanyOnly->setCheckable(true);
-    actCompanyOnly->setChecked(DocumentChoices().companyOnly);
+    actCompanyOnly->setChecked(Global().Session->currentCompanyOnly);
     connect(actCompanyOnly, &QAction::triggered, this,
             [this](bool on) { RunGuarded([this, on] { CompanyOnlyClick(on); }, this); });
     actPrint = tlbStd->addAction(QStringLiteral("Εκτύπωση"), this, [this] { RunGuarded([this] { PrintClick(); }, this); });
@@ -302,8 +302,8 @@ void TFrmCheques::ApplyShown()
 {
     std::optional<TChequeCriteria> criteria;
     if (actFilter->isChecked())
-        criteria = ChequeCriteria();
-    m_dm->ShowRows(DocumentChoices().companyOnly, criteria);
+        criteria = Global().Session->choices.cheques;
+    m_dm->ShowRows(Global().Session->currentCompanyOnly, criteria);
     ShowTotals();
     UpdateControls();
 }
@@ -332,7 +332,7 @@ void TFrmCheques::FilterClick(bool down)
 
 void TFrmCheques::CompanyOnlyClick(bool on)
 {
-    DocumentChoices().companyOnly = on;
+    Global().Session->currentCompanyOnly = on;
     ApplyShown();
 }
 
@@ -349,14 +349,14 @@ void TFrmCheques::PrintClick()
     m_dm->Cheques()->CheckBrowseMode();
     TChequePrintChoice choice;
     choice.mode = m_dm->Mode();
-    choice.companyOnly = DocumentChoices().companyOnly;
-    choice.company = Global().CompanyCode;
-    choice.companyName = Global().CompanyName;
+    choice.companyOnly = Global().Session->currentCompanyOnly;
+    choice.company = Global().Session->companyCode;
+    choice.companyName = Global().Session->companyName;
     if (actFilter->isChecked())
-        choice.criteria = ChequeCriteria();
+        choice.criteria = Global().Session->choices.cheques;
     choice.order = m_dm->Order();
-    TPrnCheques report(choice);
-    report.SetSource(TPrnCheques::ChequeRows(m_dm->Database(), choice, report.Context().euroMode));
+    TPrnCheques report(ReportContextOf(*Global().Session), choice);
+    report.SetSource(TPrnCheques::ChequeRows(m_dm->Database(), choice, report.Context()));
     Preview()(report, this);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/errorhandler.h"
+#include "core/globaldata.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -24,7 +25,7 @@ TFrmFilterCash::TFrmFilterCash(TDmCash* dm, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmFilterCash"));
     setWindowTitle(QStringLiteral("Φίλτρα"));
-    const TCashChoices& choices = CashChoices();
+    const TCashChoices& choices = Global().Session->choices.cash;
     const TCashCriteria& c = choices.criteria;
     m_values = new TEnhClientDataset(nullptr, this);
     m_values->AddFieldDef(QStringLiteral("Partn_Cd"), TFieldType::String, 6);
@@ -93,7 +94,7 @@ TFrmFilterCash::TFrmFilterCash(TDmCash* dm, QWidget* parent) : QDialog(parent)
 
 void TFrmFilterCash::KeepDates()
 {
-    TCashChoices& choices = CashChoices();
+    TCashChoices& choices = Global().Session->choices.cash;
     choices.criteria.fromOn = chkFrom->isChecked();
     choices.criteria.toOn = chkTo->isChecked();
     choices.criteria.from = m_values->FieldByName(QStringLiteral("FromDate"))->AsDate();
@@ -106,7 +107,7 @@ void TFrmFilterCash::ApplyClick()
     for (TEnhDBEdit* box : std::initializer_list<TEnhDBEdit*>{cbPartner, cbPerson, cbType, edFrom, edTo})
         if (!box->UpdateRecord())
             return; // refused: the message was shown and the box has the focus
-    TCashCriteria& c = CashChoices().criteria;
+    TCashCriteria& c = Global().Session->choices.cash.criteria;
     auto text = [this](const char* f) { return m_values->FieldByName(QLatin1String(f))->AsString().trimmed(); };
     c.partner = text("Partn_Cd");
     c.person = text("Prs_Cd");

@@ -10,6 +10,7 @@
 #include "ui/enhdbdateedit.h"
 #include "ui/errorhandler.h"
 #include "ui/numedit.h"
+#include "core/globaldata.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -41,7 +42,7 @@ TFrmFilterTrn::TFrmFilterTrn(TDmDocuments* dm, QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("FrmFilterTrn"));
     setWindowTitle(QStringLiteral("Φίλτρα"));
 
-    const TDocumentChoices& choices = DocumentChoices();
+    const TDocumentChoices& choices = Global().Session->choices.documents;
     const TDocumentCriteria& c = choices.criteria;
     m_values = new TEnhClientDataset(nullptr, this);
     m_values->AddFieldDef(QStringLiteral("Prj_cd"), TFieldType::String, 6);
@@ -128,7 +129,7 @@ void TFrmFilterTrn::ApplyClick()
     c.toOn = chkTo->isChecked();
     c.from = m_values->FieldByName(QStringLiteral("FromDate"))->AsDate();
     c.to = m_values->FieldByName(QStringLiteral("ToDate"))->AsDate();
-    TDocumentChoices& choices = DocumentChoices();
+    TDocumentChoices& choices = Global().Session->choices.documents;
     choices.criteria = c.Applied();
     choices.datesKept = true;
     accept();

@@ -10,6 +10,7 @@
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/errorhandler.h"
+#include "core/globaldata.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ std::function<void(TReport&, QWidget*)>& TFrmPrnBanks1Trn::Preview()
 }
 
 TFrmPrnBanks1Trn::TFrmPrnBanks1Trn(TEnhDatabase* db, QWidget* parent)
-    : QDialog(parent), m_db(db), m_dm(std::make_unique<TDmBankMoves>(db))
+    : QDialog(parent), m_db(db), m_dm(std::make_unique<TDmBankMoves>(db, Global().Session))
 {
     setObjectName(QStringLiteral("FrmPrnBanks1Trn"));
     setWindowTitle(QStringLiteral("Τραπεζικοί λογαριασμοί - Επιλογή"));
@@ -162,7 +163,7 @@ void TFrmPrnBanks1Trn::OkClick()
         if (!box->UpdateRecord())
             return;
     const TBankStatementCriteria criteria = Criteria();
-    TPrnBanks1Trn printout(criteria);
+    TPrnBanks1Trn printout(ReportContextOf(*Global().Session), criteria);
     printout.SetSource(TPrnBanks1Trn::MovementRows(m_db, criteria));
     Preview()(printout, this);
 }

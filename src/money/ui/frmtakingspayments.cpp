@@ -45,7 +45,7 @@ TFrmTakingsPayments::TFrmTakingsPayments(TEnhDatabase* db, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmTakingsPayments"));
     setWindowTitle(QStringLiteral("Πληρωμές - Εισπράξεις"));
-    m_settlement = Adopt(std::make_unique<TDmCashChks>(Dm()));
+    m_settlement = Adopt(std::make_unique<TDmCashChks>(Dm(), Global().Session));
 
     actShowCash = tlbStd->addAction(QStringLiteral("Μετρητά - Αξιόγραφα"), this,
                                     [this] { RunGuarded([this] { ShowCashChks(); }, this); });
@@ -130,7 +130,7 @@ void TFrmTakingsPayments::PrintReceipt()
     if (d->IsEmpty())
         return;
     d->CheckBrowseMode();
-    TRFrm9 receipt;
+    TRFrm9 receipt(ReportContextOf(*Global().Session));
     receipt.Load(Dm()->Database(), d->FieldByName(QStringLiteral("COMPANY_CD"))->AsInteger(),
                  d->FieldByName(QStringLiteral("Trn_Id"))->AsInteger(), FrmId::Payments);
     Preview()(receipt, this);
@@ -148,7 +148,7 @@ void TFrmTakingsPayments::CompanyChanged()
 {
     if (Documents()->IsEditing())
         return;
-    CompanyOnlyClick(DocumentChoices().companyOnly);
+    CompanyOnlyClick(Global().Session->currentCompanyOnly);
 }
 
 bool TFrmTakingsPayments::CloseQuery()
@@ -194,8 +194,8 @@ void SettleInPayments(TDmDocuments* documents)
         return;
     const QVariantHash values = documents->SettleValues();
     const int company = values.value(QStringLiteral("COMPANY_CD")).toInt();
-    if (company != Global().CompanyCode) {
-        const QString panel = SetWorkingCompany(documents->Database(), company);
+    if (company != Global().Session->companyCode) {
+        const QString panel = SetWorkingCompany(documents->Database(), company, *Global().Session);
         if (CompanyPanelHook())
             CompanyPanelHook()(panel);
     }

@@ -217,7 +217,7 @@ TR1Criteria TFrmR1::Criteria()
 {
     TR1Criteria c;
     c.currentCompanyOnly = chkCompanyOnly->isChecked();
-    c.company = Global().CompanyCode;
+    c.company = Global().Session->companyCode;
     c.summary = chkSummary->isChecked();
     c.persons = boxPersons->Filter();
     c.projects = boxProjects->Filter();
@@ -257,7 +257,7 @@ void TFrmR1::OkClick()
         ~TEnable() { b->setEnabled(true); }
     } enable{btnOk};
 
-    TPrnR1 report(m_db, criteria);
+    TPrnR1 report(ReportContextOf(*Global().Session), m_db, criteria);
     TR1CsvFiles files;
     if (chkCsv->isChecked()) {
         const QString path = CsvFileChooser()(this);
