@@ -12,6 +12,7 @@
 #include "data/vareloerror.h"
 #include "money/currency.h"
 #include "money/dmdocuments.h"
+#include "money/moneyrows.h"
 #include "money/paymentrules.h"
 
 #include <QHash>
@@ -165,26 +166,13 @@ TDmCashChks::~TDmCashChks()
 
 // ---------------------------------------------------------------- the payment
 
-QVariant TDmCashChks::PaymentValue(const char* field) const
-{
-    return m_payments->Documents()->FieldByName(QLatin1String(field))->Value();
-}
-
-QString TDmCashChks::PaymentText(const char* field) const
-{
-    return PaymentValue(field).toString().trimmed();
-}
-
 QVariantList TDmCashChks::PaymentKey() const
 {
     TEnhTable* p = m_payments->Documents();
     if (!p->Active() || p->State() == TDataSetState::Insert || p->IsEmpty())
         return {QVariant(), QVariant()};
-    const int company = p->FieldByName(QStringLiteral("COMPANY_CD"))->Index();
-    const int trnId = p->FieldByName(QStringLiteral("Trn_Id"))->Index();
-    if (p->State() == TDataSetState::Edit)
-        return {p->OldValues().value(company), p->OldValues().value(trnId)};
-    return {PaymentValue("COMPANY_CD"), PaymentValue("Trn_Id")};
+    const TPaymentRow stored = PaymentRowOf(p, TRowVersion::Stored);
+    return {stored.company, stored.trnId};
 }
 
 double TDmCashChks::Due() const
@@ -192,8 +180,7 @@ double TDmCashChks::Due() const
     TEnhTable* p = m_payments->Documents();
     if (!p->Active() || (!p->IsEditing() && p->IsEmpty()))
         return 0;
-    return DueAmount(PaymentValue("AMNT").toDouble(), PaymentValue("Vat_amnt").toDouble(),
-                     PaymentValue("PARAKRATHSH").toDouble());
+    return PaymentRowOf(p).Due();
 }
 
 double TDmCashChks::Settled() const
@@ -211,7 +198,7 @@ void TDmCashChks::CheckMayEdit() const
 {
     if (PaymentKey().value(1).isNull())
         throw VareloError(QStringLiteral("Αποθηκεύστε πρώτα την κίνηση Πληρωμής-Είσπραξης"));
-    CheckRecordOwner(PaymentValue("Usr_Cd"), TOwnerAction::Edit, m_context());
+    CheckRecordOwner(PaymentRowOf(m_payments->Documents()).owner, TOwnerAction::Edit, m_context());
     TUsers(Database(), m_context).RequireRight(RightEditPayment);
 }
 
@@ -247,34 +234,35 @@ void TDmCashChks::NewRow(TEnhDataSet* ds, bool security)
 {
     auto set = [ds](const char* f, const QVariant& v) { ds->FieldByName(QLatin1String(f))->SetValue(v); };
     const QVariantList key = PaymentKey();
-    const QVariant mark = PaymentValue("IsEuroPrs");
+    const TPaymentRow payment = PaymentRowOf(m_payments->Documents());
+    const QVariant mark = payment.currencyMark;
     set("Company_cd", key.value(0));
     set("Trn_Id", key.value(1));
-    set(security ? "In_date" : "In_Date", PaymentValue("IN_DATE"));
-    set("Trn_Dt", PaymentValue("Trn_Dt"));
+    set(security ? "In_date" : "In_Date", payment.entered);
+    set("Trn_Dt", payment.date.isValid() ? QVariant(payment.date) : QVariant());
     set("Amnt", ProposedRemainder(Due(), Settled(), mark));
-    set(security ? "Trn_cd" : "Trn_Cd", PaymentText("TRN_CD"));
-    set(security ? "Prs_cd" : "Prs_Cd", PaymentText("Prs_CD"));
+    set(security ? "Trn_cd" : "Trn_Cd", payment.type);
+    set(security ? "Prs_cd" : "Prs_Cd", payment.person);
     set("Partn_Cd", NoneCode);
     // A settling row is in the payment's currency.
     if (IsEuroMark(mark))
         set(security ? "IsEuroChek" : "IsEuroCash", EuroMark);
     if (!security)
         return;
-    set("Pay_date", PaymentValue("IN_DATE"));
+    set("Pay_date", payment.entered);
     set("Status", 0);
     set("Kind", QStringLiteral("1"));
     // A type that credits the person: the person hands over a receivable
     // security; otherwise the company gives the person a payable one.
     const int credits = Database()
                             ->Scalar(Database()->Expand(QStringLiteral("SELECT {Prs} FROM {ACCTRNTB} WHERE {CD} = ?")),
-                                     {PaymentText("TRN_CD")})
+                                     {payment.type})
                             .toInt();
     if (credits == 1) {
         set("Paid", QStringLiteral("0"));
     } else {
         set("Paid", QStringLiteral("1"));
-        set("Accept", m_names.Person(PaymentText("Prs_CD")).left(40));
+        set("Accept", m_names.Person(payment.person).left(40));
     }
 }
 
@@ -314,18 +302,13 @@ void TDmCashChks::InstallSecurityRules()
 {
     TEnhTable* s = m_securities;
     s->BeforeInsert += [this](TEnhDataSet*) { CheckMayEdit(); };
-    s->BeforeEdit += [this](TEnhDataSet* ds) {
+    auto notBooked = [this](TEnhDataSet* ds, bool deleting) {
         CheckMayEdit();
-        CheckSecurityNotBooked(ds->FieldByName(QStringLiteral("Kind"))->Value(),
-                               ds->FieldByName(QStringLiteral("Status"))->Value(),
-                               ds->FieldByName(QStringLiteral("Aa"))->Value(), false);
+        const TSecurityRow security = SecurityRowOf(ds);
+        CheckSecurityNotBooked(security.kind, security.status, security.number, deleting);
     };
-    s->BeforeDelete += [this](TEnhDataSet* ds) {
-        CheckMayEdit();
-        CheckSecurityNotBooked(ds->FieldByName(QStringLiteral("Kind"))->Value(),
-                               ds->FieldByName(QStringLiteral("Status"))->Value(),
-                               ds->FieldByName(QStringLiteral("Aa"))->Value(), true);
-    };
+    s->BeforeEdit += [notBooked](TEnhDataSet* ds) { notBooked(ds, false); };
+    s->BeforeDelete += [notBooked](TEnhDataSet* ds) { notBooked(ds, true); };
     s->OnNewRecord += [this](TEnhDataSet* ds) { NewRow(ds, true); };
     s->BeforePost += [this](TEnhDataSet* ds) { CheckSecurity(ds); };
     auto changed = [this](TEnhDataSet*) { AfterChange(); };
@@ -421,8 +404,8 @@ void TDmCashChks::CheckSecurity(TEnhDataSet* ds)
 void TDmCashChks::CheckUniqueNumber(TEnhDataSet* ds, bool locked)
 {
     // The payment's company, which the row carries.
-    CheckSecurityNumberUnique(Database(), ds->FieldByName(QStringLiteral("Company_cd"))->Value(), Trimmed(ds, "Kind"),
-                              Trimmed(ds, "Aa"), ds->FieldByName(QStringLiteral("Id"))->Value(), locked);
+    const TSecurityRow security = SecurityRowOf(ds);
+    CheckSecurityNumberUnique(Database(), security.company, security.kind, security.number, security.id, locked);
 }
 
 void TDmCashChks::AfterChange()

@@ -83,9 +83,7 @@ private:
     void AfterChange();
     void BankChanged();
     void ChooseAccount(const QString& description);
-    QString PaymentText(const char* field) const;
     QList<QPair<QString, QString>> PartnerChoices() const;
-    QVariant PaymentValue(const char* field) const;
 
     TDmDocuments* m_payments;
     TContextSource m_context;

@@ -11,6 +11,8 @@
 #include "data/unitofwork.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
+#include "money/moneyoperations.h"
+#include "money/moneyrows.h"
 #include "money/paymentrules.h"
 #include "money/rounding.h"
 #include "reportengine/reportformats.h"
@@ -331,49 +333,26 @@ TBankMovement TDmCheques::PayProposal()
     c->CheckBrowseMode();
     if (!CanPay())
         throw VareloError(QStringLiteral("Η κίνηση δεν μπορεί να ενημερώσει λογαριασμό τράπεζας στην κατάστασή της"));
+    const TSecurityRow security = SecurityRowOf(c);
     TBankMovement m;
-    m.company = c->FieldByName(QStringLiteral("Company_cd"))->AsInteger();
-    m.trnId = c->FieldByName(QStringLiteral("Trn_Id"))->Value();
-    m.date = c->FieldByName(QStringLiteral("Pay_date"))->AsDate();
-    m.partner = Text("Partn_Cd");
-    m.account = {Text("Bank_Cd"), Text("BankAccCd")};
+    m.company = security.company.toInt();
+    m.trnId = security.trnId;
+    m.date = security.payDate;
+    m.partner = security.partner;
+    m.account = {security.bank, security.account};
     // Bank movements carry no currency: the program's, to the cent.
-    const double factor = CurrencyFactor(Text("IsEuroChek"), m_context().euroMode);
-    m.amount = RoundAmount(c->FieldByName(QStringLiteral("Amnt"))->AsFloat() * factor, 2);
+    const double factor = CurrencyFactor(security.currencyMark, m_context().euroMode);
+    m.amount = RoundAmount(security.amount * factor, 2);
     m.notes = PayDescription();
-    m_proposedId = c->FieldByName(QStringLiteral("Id"))->Value();
-    m_proposedStatus = c->FieldByName(QStringLiteral("Status"))->Value();
+    m_proposedId = security.id;
+    m_proposedStatus = security.status;
     return m;
 }
 
 void TDmCheques::Pay(const TBankMovement& movement)
 {
-    if (m_proposedId.isNull())
-        throw VareloError(QStringLiteral("Δεν έχει επιλεγεί αξιόγραφο για πληρωμή"));
-    if (movement.type.trimmed().isEmpty())
-        throw VareloError(QStringLiteral("Το πεδίο \"Κωδικός Κίνησης\" πρέπει να έχει τιμή"));
-    if (movement.account.bank.trimmed().isEmpty())
-        throw VareloError(QStringLiteral("Το πεδίο \"Τράπεζα\" πρέπει να έχει τιμή"));
-    if (movement.account.account.trimmed().isEmpty())
-        throw VareloError(QStringLiteral("Το πεδίο \"Κωδικός Λογαριασμού\" πρέπει να έχει τιμή"));
-    TEnhDatabase* db = Database();
     const int newStatus = m_mode == TChequeMode::Securities ? PaidStatus : BookedTransfer;
-    {
-        TTransaction tx(db);
-        // Only the status read when the payment was proposed may change:
-        // another workstation that paid it meanwhile leaves nothing to do.
-        QSqlQuery q = db->Exec(db->Expand(QStringLiteral("UPDATE {CHKS} SET {Status} = ? WHERE {Id} = ? AND {Status} = ?")),
-                               {newStatus, m_proposedId, m_proposedStatus});
-        if (q.numRowsAffected() != 1)
-            throw VareloError(QStringLiteral("Η εγγραφή έχει αλλάξει από άλλο χρήστη"));
-        q.finish();
-        TBankMovement m = movement;
-        m.company = db->Scalar(db->Expand(QStringLiteral("SELECT {Company_cd} FROM {CHKS} WHERE {Id} = ?")),
-                               {m_proposedId})
-                        .toInt();
-        WriteBankMovement(db, m);
-        tx.Commit();
-    }
+    TPayCheque({m_proposedId, m_proposedStatus, newStatus, movement}).Run(Database());
     m_proposedId.clear();
     m_proposedStatus.clear();
     m_cheques->Refresh();

@@ -13,6 +13,8 @@
 #include "data/unitofwork.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
+#include "money/moneyoperations.h"
+#include "money/moneyrows.h"
 #include "money/paymentrules.h"
 
 #include <QScopedValueRollback>
@@ -427,15 +429,9 @@ bool TDmDocuments::DocumentIdShared() const
 
 void TDmDocuments::ApplyDelete()
 {
-    TEnhDatabase* db = Database();
-    const QVariant id = m_documents->FieldByName(QStringLiteral("Trn_Id"))->Value();
-    const QVariant company = m_documents->FieldByName(QStringLiteral("COMPANY_CD"))->Value();
-    if (!DocumentIdShared())
-        TAttachments(db).DeleteOf(DocumentsRegistryIndex, id.toString());
-    // Delivery notes of the company converted into it become free again.
-    db->Exec(db->Expand(QStringLiteral("UPDATE {PRSTRN} SET {ConvertedTo} = NULL "
-                                       "WHERE {ConvertedTo} = ? AND {FrmId} = ? AND {COMPANY_CD} = ?")),
-             {id, FrmId::MaterialDocuments, company});
+    const TPaymentRow document = PaymentRowOf(m_documents);
+    TDeleteDocument({document.company, document.trnId, DocumentsRegistryIndex, FrmId::MaterialDocuments})
+        .Run(Database());
 }
 
 void TDmDocuments::InstallPaymentRules()
@@ -445,18 +441,12 @@ void TDmDocuments::InstallPaymentRules()
     m_unit->OnApply += [this](TEnhDataSet* ds) {
         if (ds->State() != TDataSetState::Edit)
             return;
-        const QVariantList& old = ds->OldValues();
-        auto before = [&](const char* f) { return old.value(ds->FieldByName(QLatin1String(f))->Index()); };
-        auto now = [&](const char* f) { return ds->FieldByName(QLatin1String(f))->Value(); };
-        const TPaymentLink was{before("COMPANY_CD"), before("Trn_Id"), before("Trn_Dt").toDate(),
-                               before("TRN_CD").toString(), before("Prs_CD").toString()};
-        const TPaymentLink is{now("COMPANY_CD"), now("Trn_Id"), now("Trn_Dt").toDate(), now("TRN_CD").toString(),
-                              now("Prs_CD").toString()};
-        CarryPaymentLink(Database(), was, is);
+        auto link = [](const TPaymentRow& p) { return TPaymentLink{p.company, p.trnId, p.date, p.type, p.person}; };
+        TMovePayment({link(PaymentRowOf(ds, TRowVersion::Stored)), link(PaymentRowOf(ds))}).Run(Database());
     };
     m_unit->OnApplyDelete += [this](TEnhDataSet* ds) {
-        DeletePaymentSettlement(Database(), ds->FieldByName(QStringLiteral("COMPANY_CD"))->Value(),
-                                ds->FieldByName(QStringLiteral("Trn_Id"))->Value());
+        const TPaymentRow payment = PaymentRowOf(ds);
+        TDeletePayment({payment.company, payment.trnId}).Run(Database());
     };
 }
 

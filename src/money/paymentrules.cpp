@@ -1,6 +1,5 @@
 #include "paymentrules.h"
 
-#include "core/attachments.h"
 #include "data/enhdatabase.h"
 #include "data/txlock.h"
 #include "data/vareloerror.h"
@@ -101,45 +100,6 @@ QString IbanBranchText(TEnhDatabase* db, const QString& iban)
     if (!branch)
         return QStringLiteral("Δεν βρέθηκε!!");
     return branch->bank + QLatin1Char('\n') + branch->branch + QLatin1Char('\n') + branch->address;
-}
-
-bool CarryPaymentLink(TEnhDatabase* db, const TPaymentLink& before, const TPaymentLink& now)
-{
-    const bool changed = before.company != now.company || before.date != now.date ||
-                         before.type.trimmed() != now.type.trimmed() || before.person.trimmed() != now.person.trimmed();
-    if (!changed || before.trnId.isNull())
-        return false;
-    const QVariant date = now.date.isValid() ? QVariant(now.date) : QVariant(QMetaType(QMetaType::QDate));
-    const QVariantList values{now.company, date, now.type, now.person, before.company, before.trnId};
-    db->Exec(db->Expand(QStringLiteral("UPDATE {CASHTRN} SET {Company_cd} = ?, {Trn_Dt} = ?, {Trn_Cd} = ?, {Prs_Cd} = ? "
-                                       "WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
-             values);
-    db->Exec(db->Expand(QStringLiteral("UPDATE {CHKS} SET {Company_cd} = ?, {Trn_Dt} = ?, {Trn_cd} = ?, {Prs_cd} = ? "
-                                       "WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
-             values);
-    return true;
-}
-
-void DeletePaymentSettlement(TEnhDatabase* db, const QVariant& company, const QVariant& trnId)
-{
-    if (company.isNull() || trnId.isNull())
-        return;
-    QSqlQuery q = db->Exec(db->Expand(QStringLiteral("SELECT {Id}, {Kind}, {Status}, {Aa} FROM {CHKS} "
-                                                     "WHERE {Company_cd} = ? AND {Trn_Id} = ? ORDER BY {Id}")),
-                           {company, trnId});
-    QVariantList ids;
-    while (q.next()) {
-        CheckSecurityNotBooked(q.value(1), q.value(2), q.value(3), true);
-        ids << q.value(0);
-    }
-    q.finish();
-    db->Exec(db->Expand(QStringLiteral("DELETE FROM {CASHTRN} WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
-             {company, trnId});
-    const TAttachments attachments(db);
-    for (const QVariant& id : std::as_const(ids))
-        attachments.DeleteOf(SecuritiesRegistryIndex, id.toString());
-    db->Exec(db->Expand(QStringLiteral("DELETE FROM {CHKS} WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
-             {company, trnId});
 }
 
 } // namespace varelo

@@ -11,9 +11,9 @@ class TEnhDatabase;
 
 // The rules that tie a payment (a PRSTRN row of FrmId 2) to the rows that
 // settle it: its cash rows (CASHTRN) and its securities and deposits (CHKS),
-// all carrying the payment's (company, Trn_Id). The payments window and
-// payroll post and delete payments through them; each runs inside the
-// caller's transaction, so the payment and its rows change together.
+// all carrying the payment's (company, Trn_Id). Moving and deleting a
+// payment's rows, and paying a security, are the named operations of
+// moneyoperations.h.
 
 inline const QString NotReconciledMessage = QStringLiteral("H εγγραφή δεν έχει συμφωνημένα ποσά");
 
@@ -50,16 +50,6 @@ void CheckSecurityNotBooked(const QVariant& kind, const QVariant& status, const 
 // (kind "2") have no number to check.
 void CheckSecurityNumberUnique(TEnhDatabase* db, const QVariant& company, const QString& kind, const QString& number,
                                const QVariant& id, bool locked);
-
-// When the company, the date (whole days), the type or the person of the
-// payment changed, every settling row of (before.company, trnId) takes the
-// payment's new values, cash rows first. Returns whether anything changed.
-bool CarryPaymentLink(TEnhDatabase* db, const TPaymentLink& before, const TPaymentLink& now);
-
-// Deletes the settling rows of a payment: its cash rows, then each security
-// with its attached files. Refused, before anything is deleted, while one of
-// the securities is booked to a bank account.
-void DeletePaymentSettlement(TEnhDatabase* db, const QVariant& company, const QVariant& trnId);
 
 // The branch of the bank directory an IBAN names: a Greek IBAN ("GR") whose
 // 7 characters from the 5th (bank and branch) are a directory code.
