@@ -12,6 +12,7 @@
 #include "reportengine/reportlayout.h"
 #include "reportengine/reportpage.h"
 #include "reports/prnr1.h"
+#include "support/failingtrigger.h"
 #include "support/testdatabase.h"
 
 #include <QCryptographicHash>
@@ -286,16 +287,7 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         TEnhDatabase* db = t.db();
-        const QString chks = db->Ident(QStringLiteral("CHKS"));
-        if (t.isPostgres()) {
-            db->Exec(QStringLiteral("CREATE FUNCTION demo_fail() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; "
-                                    "END $$ LANGUAGE plpgsql"));
-            db->Exec(QStringLiteral("CREATE TRIGGER demo_fail BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION demo_fail()")
-                         .arg(chks));
-        } else {
-            db->Exec(QStringLiteral("CREATE TRIGGER demo_fail BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'forced'); END")
-                         .arg(chks));
-        }
+        AddFailingTrigger(t, QStringLiteral("CHKS"), QStringLiteral("INSERT"));
         bool failed = false;
         try {
             BuildDemoOffice(db, Options(300));
