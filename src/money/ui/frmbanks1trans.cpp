@@ -6,7 +6,6 @@
 #include "data/field.h"
 #include "money/documentfilter.h"
 #include "ui/dblookupcombo.h"
-#include "ui/dbnavigator.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/enhdbedit.h"
 #include "ui/enhdbgrid.h"
@@ -47,27 +46,25 @@ const TSortChoice SortChoices[] = {
 } // namespace
 
 TFrmBanks1Trans::TFrmBanks1Trans(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmBankMoves>(db, Global().Session))), m_companyOnly(Global().Session->currentCompanyOnly)
+    : TFrmListCard(parent), m_dm(Adopt(std::make_unique<TDmBankMoves>(db, Global().Session))),
+      m_companyOnly(Global().Session->currentCompanyOnly)
 {
     setObjectName(QStringLiteral("FrmBanks1Trans"));
     setWindowTitle(QStringLiteral("Κινήσεις Τραπεζικών Λογαριασμών"));
-    m_source = new TEnhDataSource(m_dm->Moves(), this);
-    m_source->AfterInsert += [this](TEnhDataSet*) { ShowCard(edDate); };
-    m_source->AfterEdit += [this](TEnhDataSet*) {
-        ShowTotals();
-        ShowCard(edDate);
-    };
-
-    navigator = new TDBNavigator(tlbStd, this);
-    navigator->SetDataSource(m_source);
-    tlbStd->addSeparator();
-    actCompanyOnly = tlbStd->addAction(QStringLiteral("Τρέχουσα εταιρεία"));
-    actCompanyOnly->setObjectName(QStringLiteral("actCompanyOnly"));
-    actCompanyOnly->setToolTip(QStringLiteral("Μόνο στη τρέχουσα εταιρεία"));
-    actCompanyOnly->setCheckable(true);
-    actCompanyOnly->setChecked(m_companyOnly);
-    connect(actCompanyOnly, &QAction::triggered, this,
-            [this](bool on) { RunGuarded([this, on] { CompanyOnlyClick(on); }, this); });
+    SetUpListCard(m_dm->Moves(), QStringLiteral("Περιεχόμενα"), QStringLiteral("Λεπτομέρειες"),
+                  {{QStringLiteral("Company_cd"), QStringLiteral("Κωδικός~Εταιρείας"), 6},
+                   {QStringLiteral("Trn_Dt"), QStringLiteral("Ημ/νία~Κίνησης"), 12},
+                   {QStringLiteral("Trn_Cd"), QStringLiteral("Κωδικός~Κίνησης"), 5},
+                   {QStringLiteral("TrnDesc"), QStringLiteral("Περιγραφή~Κίνησης"), 20},
+                   {QStringLiteral("Prs_Cd"), QStringLiteral("Πρόσωπο"), 7},
+                   {QStringLiteral("Partn_Cd"), QStringLiteral("Κωδικός~Συνεταίρου"), 7},
+                   {QStringLiteral("PartnerName"), QStringLiteral("Ονομα~Συνεταίρου"), 18},
+                   {QStringLiteral("Amnt"), QStringLiteral("Ποσό"), 12},
+                   {QStringLiteral("NotesLine"), QStringLiteral("Σημειώσεις"), 24},
+                   {QStringLiteral("AccountDescr"), QStringLiteral("Λογαριασμός"), 18}});
+    Source()->AfterEdit += [this](TEnhDataSet*) { ShowTotals(); };
+    // Here the toggle filters this window only.
+    actCompanyOnly = AddCompanyOnlyAction(m_companyOnly, [this](bool on) { CompanyOnlyClick(on); });
     QStringList sortCaptions;
     int currentSort = 0;
     for (int i = 0; i < int(std::size(SortChoices)); ++i) {
@@ -111,84 +108,27 @@ TFrmBanks1Trans::TFrmBanks1Trans(TEnhDatabase* db, QWidget* parent)
     edChosenAccount->installEventFilter(this);
     edChosenAccount->hide();
 
-    pgcMain = new TEnhPageCtrl(this);
-    tsList = new QWidget;
-    tsCard = new QWidget;
-    pgcMain->addTab(tsList, QStringLiteral("Περιεχόμενα"));
-    pgcMain->addTab(tsCard, QStringLiteral("Λεπτομέρειες"));
-
-    grdList = new TEnhDBGrid(tsList);
-    grdList->setObjectName(QStringLiteral("grdList"));
-    grdList->SetReadOnly(true);
-    grdList->SetRowSelect(true);
-    grdList->SetTitleLines(2);
-    grdList->SetLayoutSection(IniSection());
-    grdList->SetColumns({{QStringLiteral("Company_cd"), QStringLiteral("Κωδικός~Εταιρείας"), 6},
-                         {QStringLiteral("Trn_Dt"), QStringLiteral("Ημ/νία~Κίνησης"), 12},
-                         {QStringLiteral("Trn_Cd"), QStringLiteral("Κωδικός~Κίνησης"), 5},
-                         {QStringLiteral("TrnDesc"), QStringLiteral("Περιγραφή~Κίνησης"), 20},
-                         {QStringLiteral("Prs_Cd"), QStringLiteral("Πρόσωπο"), 7},
-                         {QStringLiteral("Partn_Cd"), QStringLiteral("Κωδικός~Συνεταίρου"), 7},
-                         {QStringLiteral("PartnerName"), QStringLiteral("Ονομα~Συνεταίρου"), 18},
-                         {QStringLiteral("Amnt"), QStringLiteral("Ποσό"), 12},
-                         {QStringLiteral("NotesLine"), QStringLiteral("Σημειώσεις"), 24},
-                         {QStringLiteral("AccountDescr"), QStringLiteral("Λογαριασμός"), 18}});
-    grdList->SetDataSource(m_source);
-    grdList->OnRowChosen = [this](TEnhDBGrid*) { EditRow(); };
-    auto* listLayout = new QVBoxLayout(tsList);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(grdList);
-
-    QWidget* p = tsCard;
-    auto edit = [&](const char* field, const char* name, bool readOnly = false) {
-        auto* e = new TEnhDBEdit(p);
-        e->setObjectName(QLatin1String(name));
-        e->Bind(m_source, QLatin1String(field));
-        e->SetReadOnly(readOnly);
-        return e;
-    };
-    auto lookup = [&](const char* field, TEnhDataSet* list, const char* key, const char* descr, const char* name) {
-        auto* c = new TDBLookupCombo(p);
-        c->setObjectName(QLatin1String(name));
-        c->Bind(m_source, QLatin1String(field));
-        c->SetListSource(list, QLatin1String(key), QLatin1String(descr));
-        return c;
-    };
-    edInDate = new TEnhDBDateEdit(p);
-    edInDate->setObjectName(QStringLiteral("edInDate"));
-    edInDate->Bind(m_source, QStringLiteral("In_Date"));
-    edInDate->SetReadOnly(true);
-    edCompany = edit("Company_cd", "edCompany");
-    edDate = new TEnhDBDateEdit(p);
-    edDate->setObjectName(QStringLiteral("edDate"));
-    edDate->Bind(m_source, QStringLiteral("Trn_Dt"));
+    edInDate = CardDate("In_Date", "edInDate", true);
+    edCompany = CardEdit("Company_cd", "edCompany");
+    edDate = CardDate("Trn_Dt", "edDate");
+    SetFirstCardField(edDate);
     for (QWidget* w : std::initializer_list<QWidget*>{edInDate, edCompany, edDate}) {
         w->setMinimumWidth(115);
         w->setMaximumWidth(130);
     }
-    cbType = lookup("Trn_Cd", m_dm->List(TBankList::Types), "CD", "DESCR", "cbType");
-    edPerson = edit("Prs_Cd", "edPerson", true);
+    cbType = CardLookup("Trn_Cd", m_dm->List(TBankList::Types), "CD", "DESCR", "cbType");
+    edPerson = CardEdit("Prs_Cd", "edPerson", true);
     edPerson->setMaximumWidth(130);
-    cbPartner = lookup("Partn_Cd", m_dm->List(TBankList::Partners), "CD", "Name", "cbPartner");
-    edAmount = edit("Amnt", "edAmount");
+    cbPartner = CardLookup("Partn_Cd", m_dm->List(TBankList::Partners), "CD", "Name", "cbPartner");
+    edAmount = CardEdit("Amnt", "edAmount");
     edAmount->setMaximumWidth(160);
-    cbBank = lookup("Banks_Cd", m_dm->List(TBankList::Banks), "CD", "DESCR", "cbBank");
-    cbAccount = lookup("Banks1_Cd", m_dm->AccountsOf(QString()), "Cd", "DESCR", "cbAccount");
-    edAccountNo = edit("AccountNo", "edAccountNo", true);
-    edIban = edit("IBAN", "edIban", true);
-    edNotes = new TEnhDBMemo(p);
-    edNotes->setObjectName(QStringLiteral("edNotes"));
-    edNotes->Bind(m_source, QStringLiteral("Notes"));
+    cbBank = CardLookup("Banks_Cd", m_dm->List(TBankList::Banks), "CD", "DESCR", "cbBank");
+    cbAccount = CardLookup("Banks1_Cd", m_dm->AccountsOf(QString()), "Cd", "DESCR", "cbAccount");
+    edAccountNo = CardEdit("AccountNo", "edAccountNo", true);
+    edIban = CardEdit("IBAN", "edIban", true);
+    edNotes = CardMemo("Notes", "edNotes");
 
-    auto* g = new QGridLayout(p);
-    g->setColumnStretch(1, 1);
-    int row = 0;
-    auto add = [&](const QString& label, QWidget* w) {
-        auto* l = new QLabel(label, p);
-        l->setBuddy(w);
-        g->addWidget(l, row, 0);
-        g->addWidget(w, row++, 1);
-    };
+    auto add = [this](const QString& label, QWidget* w) { AddCardRow(label, w); };
     add(QStringLiteral("Ημ/νία Εισαγωγής"), edInDate);
     add(QStringLiteral("Κωδικός Εταιρείας"), edCompany);
     add(QStringLiteral("Ημ/νία Kίνησης"), edDate);
@@ -200,11 +140,7 @@ TFrmBanks1Trans::TFrmBanks1Trans(TEnhDatabase* db, QWidget* parent)
     add(QStringLiteral("Κωδικός Λογαριασμού"), cbAccount);
     add(QStringLiteral("Αριθμός Λογαριασμού"), edAccountNo);
     add(QStringLiteral("IBAN"), edIban);
-    auto* notes = new QLabel(QStringLiteral("Σημειώσεις"), p);
-    notes->setBuddy(edNotes);
-    g->addWidget(notes, row, 0, Qt::AlignTop);
-    g->addWidget(edNotes, row, 1);
-    g->setRowStretch(row, 1);
+    AddCardNotes(QStringLiteral("Σημειώσεις"), edNotes);
 
     MainLayout()->addWidget(lblTotals);
     MainLayout()->addWidget(edChosenAccount);
@@ -228,28 +164,6 @@ void TFrmBanks1Trans::FollowBank()
     const TEnhTable* m = m_dm->Moves();
     const bool any = m->IsEditing() || !const_cast<TEnhTable*>(m)->IsEmpty();
     m_dm->AccountsOf(any ? m->FieldByName(QStringLiteral("Banks_Cd"))->AsString() : QString());
-}
-
-void TFrmBanks1Trans::ShowCard(QWidget* focus)
-{
-    pgcMain->SetActivePage(tsCard);
-    if (focus)
-        focus->setFocus();
-}
-
-void TFrmBanks1Trans::EditRow()
-{
-    RunGuarded(
-        [this] {
-            TEnhTable* m = m_dm->Moves();
-            if (m->IsEmpty())
-                return;
-            if (m->IsEditing())
-                ShowCard(edDate);
-            else
-                m->Edit();
-        },
-        this);
 }
 
 void TFrmBanks1Trans::ApplyShown()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "money/dmbankmoves.h"
-#include "ui/frmbasic.h"
+#include "ui/frmlistcard.h"
 
 #include <optional>
 
@@ -25,7 +25,7 @@ class TEnhPageCtrl;
 // the movements written for securities (shown, never changed). The list can
 // be narrowed to the company and to one account ("Επιλογή Λογαρασμού"); the
 // tool bar shows the inflows and outflows of what is listed.
-class TFrmBanks1Trans : public TFrmBasic {
+class TFrmBanks1Trans : public TFrmListCard {
     Q_OBJECT
 public:
     explicit TFrmBanks1Trans(TEnhDatabase* db, QWidget* parent = nullptr);
@@ -33,7 +33,6 @@ public:
     QString IniSection() const override { return QStringLiteral("FrmBanks1Trans"); }
     TDmBankMoves* Dm() const { return m_dm; }
 
-    void EditRow();
     void CompanyOnlyClick(bool on);
     void SortBy(TBankOrder order);
     // "Επιλογή Λογαρασμού" down shows the accounts; up lists all again.
@@ -42,18 +41,12 @@ public:
     void AccountChosen();
     void ShowTotals();
 
-    TDBNavigator* navigator = nullptr;
     QAction* actCompanyOnly = nullptr;
     QToolButton* btnSort = nullptr;
     QAction* actChooseAccount = nullptr;
     QLabel* lblTotals = nullptr;
     TEnhDBGrid* grdAccounts = nullptr;
     QLineEdit* edChosenAccount = nullptr;
-
-    TEnhPageCtrl* pgcMain = nullptr;
-    QWidget* tsList = nullptr;
-    QWidget* tsCard = nullptr;
-    TEnhDBGrid* grdList = nullptr;
 
     TEnhDBDateEdit* edInDate = nullptr;
     TEnhDBEdit* edCompany = nullptr;
@@ -73,11 +66,9 @@ protected:
 
 private:
     void ApplyShown();
-    void ShowCard(QWidget* focus);
     void FollowBank();
 
     TDmBankMoves* m_dm;
-    TEnhDataSource* m_source = nullptr;
     TEnhDataSource* m_accountsSource = nullptr;
     bool m_companyOnly = true;
     std::optional<TBankAccountKey> m_account;

@@ -10,7 +10,6 @@
 #include "money/ui/frmfiltercash.h"
 #include "reportengine/ui/frmpreview.h"
 #include "ui/dblookupcombo.h"
-#include "ui/dbnavigator.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/enhdbedit.h"
 #include "ui/enhdbgrid.h"
@@ -66,17 +65,21 @@ std::function<void(TReport&, QWidget*)>& TFrmCashierTrans::Preview()
 }
 
 TFrmCashierTrans::TFrmCashierTrans(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmCash>(db, Global().Session)))
+    : TFrmListCard(parent), m_dm(Adopt(std::make_unique<TDmCash>(db, Global().Session)))
 {
     setObjectName(QStringLiteral("FrmCashierTrans"));
     setWindowTitle(QStringLiteral("Κινήσεις Ταμείου"));
-    m_source = new TEnhDataSource(m_dm->Rows(), this);
-    m_source->AfterInsert += [this](TEnhDataSet*) { ShowCard(edDate); };
-    m_source->AfterEdit += [this](TEnhDataSet*) { ShowCard(edDate); };
-
-    navigator = new TDBNavigator(tlbStd, this);
-    navigator->SetDataSource(m_source);
-    tlbStd->addSeparator();
+    SetUpListCard(m_dm->Rows(), QStringLiteral("Περιεχόμενα"), QStringLiteral("Λεπτομέρειες"),
+                  {{QStringLiteral("Company_cd"), QStringLiteral("Κωδικός~Εταιρείας"), 6},
+                   {QStringLiteral("Trn_Dt"), QStringLiteral("Ημερ/νια"), 12},
+                   {QStringLiteral("Trn_Cd"), QStringLiteral("Κωδικός~Κίνησης"), 5},
+                   {QStringLiteral("TrnDesc"), QStringLiteral("Περιγραφή~Κίνησης"), 22},
+                   {QStringLiteral("Prs_Cd"), QStringLiteral("Κωδικός~ Προσώπου"), 7},
+                   {QStringLiteral("Partn_Cd"), QStringLiteral("Κωδικός~Συνεταίρου"), 7},
+                   {QStringLiteral("PartnerName"), QStringLiteral("Ονομα~Συνεταίρου"), 22},
+                   {QStringLiteral("Amnt"), QStringLiteral("~Ποσό"), 12},
+                   {QStringLiteral("IsEuroCash"), QStringLiteral("Ευρώ~Δραχ"), 5}});
+    pgcMain->OnNewTabSheet = [this](TEnhPageCtrl*, QWidget*) { UpdateControls(); };
     QStringList sortCaptions;
     int currentSort = 0;
     for (int i = 0; i < int(std::size(SortChoices)); ++i) {
@@ -91,125 +94,51 @@ TFrmCashierTrans::TFrmCashierTrans(TEnhDatabase* db, QWidget* parent)
     actFilter->setChecked(true); // the window opens with the last criteria
     connect(actFilter, &QAction::triggered, this,
             [this](bool down) { RunGuarded([this, down] { FilterClick(down); }, this); });
-    actCompanyOnly = tlbStd->addAction(QStringLiteral("Τρέχουσα εταιρεία"));
-    actCompanyOnly->setObjectName(QStringLiteral("actCompanyOnly"));
-    actCompanyOnly->setToolTip(QStringLiteral("Μόνο στη τρέχουσα εταιρεία"));
-    actCompanyOnly->setCheckable(true);
-    actCompanyOnly->setChecked(Global().Session->currentCompanyOnly);
-    connect(actCompanyOnly, &QAction::triggered, this,
-            [this](bool on) { RunGuarded([this, on] { CompanyOnlyClick(on); }, this); });
+    actCompanyOnly = AddCompanyOnlyAction(Global().Session->currentCompanyOnly, [this](bool on) { CompanyOnlyClick(on); });
     actReceipt = tlbStd->addAction(QStringLiteral("Εκτύπωση απόδειξης"), this,
                                    [this] { RunGuarded([this] { PrintReceipt(); }, this); });
     actReceipt->setObjectName(QStringLiteral("actReceipt"));
     actReceipt->setToolTip(actReceipt->text());
 
-    pgcMain = new TEnhPageCtrl(this);
-    tsList = new QWidget;
-    tsCard = new QWidget;
-    pgcMain->addTab(tsList, QStringLiteral("Περιεχόμενα"));
-    pgcMain->addTab(tsCard, QStringLiteral("Λεπτομέρειες"));
-    pgcMain->OnNewTabSheet = [this](TEnhPageCtrl*, QWidget*) { UpdateControls(); };
-
-    grdList = new TEnhDBGrid(tsList);
-    grdList->setObjectName(QStringLiteral("grdList"));
-    grdList->SetReadOnly(true);
-    grdList->SetRowSelect(true);
-    grdList->SetTitleLines(2);
-    grdList->SetLayoutSection(IniSection());
-    grdList->SetColumns({{QStringLiteral("Company_cd"), QStringLiteral("Κωδικός~Εταιρείας"), 6},
-                         {QStringLiteral("Trn_Dt"), QStringLiteral("Ημερ/νια"), 12},
-                         {QStringLiteral("Trn_Cd"), QStringLiteral("Κωδικός~Κίνησης"), 5},
-                         {QStringLiteral("TrnDesc"), QStringLiteral("Περιγραφή~Κίνησης"), 22},
-                         {QStringLiteral("Prs_Cd"), QStringLiteral("Κωδικός~ Προσώπου"), 7},
-                         {QStringLiteral("Partn_Cd"), QStringLiteral("Κωδικός~Συνεταίρου"), 7},
-                         {QStringLiteral("PartnerName"), QStringLiteral("Ονομα~Συνεταίρου"), 22},
-                         {QStringLiteral("Amnt"), QStringLiteral("~Ποσό"), 12},
-                         {QStringLiteral("IsEuroCash"), QStringLiteral("Ευρώ~Δραχ"), 5}});
-    grdList->SetDataSource(m_source);
-    grdList->OnRowChosen = [this](TEnhDBGrid*) { EditRow(); };
-    auto* listLayout = new QVBoxLayout(tsList);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(grdList);
-
-    QWidget* p = tsCard;
-    auto edit = [&](const char* field, const char* name, bool readOnly = false) {
-        auto* e = new TEnhDBEdit(p);
-        e->setObjectName(QLatin1String(name));
-        e->Bind(m_source, QLatin1String(field));
-        e->SetReadOnly(readOnly);
-        return e;
+    auto lookup = [this](const char* field, TCashList list, const char* descr, const char* name) {
+        return CardLookup(field, m_dm->List(list), "CD", descr, name);
     };
-    auto lookup = [&](const char* field, TCashList list, const char* descr, const char* name) {
-        auto* c = new TDBLookupCombo(p);
-        c->setObjectName(QLatin1String(name));
-        c->Bind(m_source, QLatin1String(field));
-        c->SetListSource(m_dm->List(list), QStringLiteral("CD"), QLatin1String(descr));
-        return c;
-    };
-    edInDate = new TEnhDBDateEdit(p);
-    edInDate->setObjectName(QStringLiteral("edInDate"));
-    edInDate->Bind(m_source, QStringLiteral("In_Date"));
-    edInDate->SetReadOnly(true);
-    edCompany = edit("Company_cd", "edCompany");
-    edDate = new TEnhDBDateEdit(p);
-    edDate->setObjectName(QStringLiteral("edDate"));
-    edDate->Bind(m_source, QStringLiteral("Trn_Dt"));
+    edInDate = CardDate("In_Date", "edInDate", true);
+    edCompany = CardEdit("Company_cd", "edCompany");
+    edDate = CardDate("Trn_Dt", "edDate");
+    SetFirstCardField(edDate);
     for (QWidget* w : std::initializer_list<QWidget*>{edInDate, edCompany, edDate}) {
         w->setMinimumWidth(115);
         w->setMaximumWidth(130);
     }
     cbType = lookup("Trn_Cd", TCashList::Types, "DESCR", "cbType");
-    edTypeDescr = edit("TrnDesc", "edTypeDescr", true);
+    edTypeDescr = CardEdit("TrnDesc", "edTypeDescr", true);
     cbPartner = lookup("Partn_Cd", TCashList::Partners, "Name", "cbPartner");
     cbPerson = lookup("Prs_Cd", TCashList::Persons, "FIRM", "cbPerson");
-    edAmount = edit("Amnt", "edAmount");
+    edAmount = CardEdit("Amnt", "edAmount");
     edAmount->setMaximumWidth(160);
-    rbDrachma = new QRadioButton(QStringLiteral("Δραχμές"), p);
-    rbEuro = new QRadioButton(QStringLiteral("Ευρώ"), p);
+    rbDrachma = new QRadioButton(QStringLiteral("Δραχμές"), tsCard);
+    rbEuro = new QRadioButton(QStringLiteral("Ευρώ"), tsCard);
     for (QRadioButton* r : {rbDrachma, rbEuro}) {
         r->setEnabled(false); // the currency of a row is not changed here
         r->setAutoExclusive(false);
     }
-    edNotes = new TEnhDBMemo(p);
-    edNotes->setObjectName(QStringLiteral("edNotes"));
-    edNotes->Bind(m_source, QStringLiteral("Notes"));
+    edNotes = CardMemo("Notes", "edNotes");
 
-    auto* g = new QGridLayout(p);
-    g->setColumnStretch(1, 1);
-    int row = 0;
-    auto add = [&](const QString& label, QWidget* w, QWidget* second = nullptr) {
-        auto* l = new QLabel(label, p);
-        l->setBuddy(w);
-        g->addWidget(l, row, 0);
-        if (second) {
-            auto* h = new QHBoxLayout;
-            h->addWidget(w, 1);
-            h->addWidget(second, 1);
-            g->addLayout(h, row, 1);
-        } else {
-            g->addWidget(w, row, 1);
-        }
-        ++row;
-    };
-    add(QStringLiteral("Ημ/νία Εισαγωγής"), edInDate);
-    add(QStringLiteral("Κωδικός Εταιρείας"), edCompany);
-    add(QStringLiteral("Ημ/νία Kίνησης"), edDate);
-    add(QStringLiteral("Κωδικός Κίνησης"), cbType, edTypeDescr);
-    add(QStringLiteral("Κωδικός Συνεταίρου"), cbPartner);
-    add(QStringLiteral("Πρόσωπο"), cbPerson);
+    AddCardRow(QStringLiteral("Ημ/νία Εισαγωγής"), edInDate);
+    AddCardRow(QStringLiteral("Κωδικός Εταιρείας"), edCompany);
+    AddCardRow(QStringLiteral("Ημ/νία Kίνησης"), edDate);
+    AddCardRow(QStringLiteral("Κωδικός Κίνησης"), cbType, edTypeDescr);
+    AddCardRow(QStringLiteral("Κωδικός Συνεταίρου"), cbPartner);
+    AddCardRow(QStringLiteral("Πρόσωπο"), cbPerson);
     auto* amount = new QHBoxLayout;
     amount->addWidget(edAmount);
     amount->addSpacing(20);
     amount->addWidget(rbDrachma);
     amount->addWidget(rbEuro);
     amount->addStretch(1);
-    g->addWidget(new QLabel(QStringLiteral("Ποσό"), p), row, 0);
-    g->addLayout(amount, row++, 1);
-    auto* notes = new QLabel(QStringLiteral("Σημειώσεις"), p);
-    notes->setBuddy(edNotes);
-    g->addWidget(notes, row, 0, Qt::AlignTop);
-    g->addWidget(edNotes, row, 1);
-    g->setRowStretch(row, 1);
+    AddCardRow(QStringLiteral("Ποσό"), amount);
+    AddCardNotes(QStringLiteral("Σημειώσεις"), edNotes);
 
     MainLayout()->addWidget(pgcMain, 1);
     resize(860, 560);
@@ -223,9 +152,7 @@ TFrmCashierTrans::TFrmCashierTrans(TEnhDatabase* db, QWidget* parent)
 void TFrmCashierTrans::ShowCard(QWidget* focus)
 {
     UpdateControls();
-    pgcMain->SetActivePage(tsCard);
-    if (focus)
-        focus->setFocus();
+    TFrmListCard::ShowCard(focus);
 }
 
 void TFrmCashierTrans::UpdateControls()
@@ -240,21 +167,6 @@ void TFrmCashierTrans::UpdateControls()
     rbEuro->setChecked(any && IsEuroMark(mark));
     rbDrachma->setChecked(any && !IsEuroMark(mark));
     actReceipt->setEnabled(!r->IsEmpty());
-}
-
-void TFrmCashierTrans::EditRow()
-{
-    RunGuarded(
-        [this] {
-            TEnhTable* r = m_dm->Rows();
-            if (r->IsEmpty())
-                return;
-            if (r->IsEditing())
-                ShowCard(edDate);
-            else
-                r->Edit();
-        },
-        this);
 }
 
 void TFrmCashierTrans::ApplyShown()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "money/dmcash.h"
-#include "ui/frmbasic.h"
+#include "ui/frmlistcard.h"
 
 #include <functional>
 
@@ -25,7 +25,7 @@ class TReport;
 // "Κινήσεις Ταμείου": the cash book of the company. Free rows are entered
 // and changed on the card; rows of a payment show read-only (the module
 // refuses their change). The type of a stored row is shown, not changed.
-class TFrmCashierTrans : public TFrmBasic {
+class TFrmCashierTrans : public TFrmListCard {
     Q_OBJECT
 public:
     explicit TFrmCashierTrans(TEnhDatabase* db, QWidget* parent = nullptr);
@@ -33,7 +33,6 @@ public:
     QString IniSection() const override { return QStringLiteral("FrmCashierTrans"); }
     TDmCash* Dm() const { return m_dm; }
 
-    void EditRow();
     void FilterClick(bool down);
     void CompanyOnlyClick(bool on);
     void SortBy(TCashOrder order);
@@ -43,16 +42,10 @@ public:
     static std::function<bool(TDmCash* dm, QWidget* parent)>& FilterDialog();
     static std::function<void(TReport& report, QWidget* parent)>& Preview();
 
-    TDBNavigator* navigator = nullptr;
     QToolButton* btnSort = nullptr;
     QAction* actFilter = nullptr;
     QAction* actCompanyOnly = nullptr;
     QAction* actReceipt = nullptr;
-
-    TEnhPageCtrl* pgcMain = nullptr;
-    QWidget* tsList = nullptr;
-    QWidget* tsCard = nullptr;
-    TEnhDBGrid* grdList = nullptr;
 
     TEnhDBDateEdit* edInDate = nullptr;
     TEnhDBEdit* edCompany = nullptr;
@@ -69,10 +62,9 @@ public:
 private:
     void ApplyShown();
     void UpdateControls();
-    void ShowCard(QWidget* focus);
+    void ShowCard(QWidget* focus) override;
 
     TDmCash* m_dm;
-    TEnhDataSource* m_source = nullptr;
 };
 
 void OpenCashWindow();
