@@ -446,7 +446,9 @@ std::unique_ptr<TStatementCanceller> TEnhDatabase::NewCanceller()
         if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
             if (sqlite3* h = *static_cast<sqlite3* const*>(handle.data()))
                 return std::make_unique<SqliteCanceller>(h);
-        } else if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
+        } else if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
+                                        qstrcmp(handle.typeName(), "pg_conn*") == 0)) {
+            // Qt names the type by the struct behind libpq's typedef.
             if (PGconn* c = *static_cast<PGconn* const*>(handle.data()))
                 return std::make_unique<PostgresCanceller>(c);
         }
