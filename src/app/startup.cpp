@@ -200,7 +200,14 @@ void SetBackupRunner(std::function<bool(TEnhDatabase*, const QString&, QWidget*)
 bool OfferDailyBackup(TEnhDatabase* db, const QString& folder, QWidget* parent)
 {
     TZiper ziper(QDir(folder).filePath(QStringLiteral("Backup")));
-    const TZiper::TDue due = ziper.IsBackupDue(1);
+    TZiper::TDue due;
+    try {
+        // Prunes the old archives first; one that stays is an error as below.
+        due = ziper.IsBackupDue(1);
+    } catch (const VareloError& e) {
+        ShowError(parent, e.message() + QStringLiteral("\n\nΗ εφαρμογή θα τερματιστεί."));
+        return false;
+    }
     if (due == TZiper::TDue::No)
         return true;
     if (due == TZiper::TDue::Ask && !AskOkCancel(parent, ziper.Question()))

@@ -3,15 +3,17 @@
 #include "enhdatabase.h"
 #include "vareloerror.h"
 
-#include <QSqlError>
 
 namespace varelo {
 
 TBulkInsert::TBulkInsert(TEnhDatabase* db, const QString& table, const QStringList& fields, int rowsPerStatement)
-    : m_db(db), m_table(db->Ident(table)), m_rowsPerStatement(qMax(1, rowsPerStatement)), m_full(db->Sql())
+    : m_db(db), m_table(db->Ident(table)), m_full(db->Sql())
 {
     for (const QString& f : fields)
         m_columns << db->Ident(f);
+    // No statement binds more values than SQLite takes (32766; PostgreSQL
+    // takes 65535), however wide the table.
+    m_rowsPerStatement = qBound(1, rowsPerStatement, 32766 / int(qMax<qsizetype>(1, m_columns.size())));
     m_pending.reserve(m_columns.size() * m_rowsPerStatement);
 }
 
@@ -39,9 +41,7 @@ void TBulkInsert::Add(const QVariantList& row)
         m_pending << ToEngine(m_db->Engine(), v);
     if (m_pending.size() >= m_columns.size() * m_rowsPerStatement) {
         if (!m_prepared) {
-            m_full.setForwardOnly(true);
-            if (!m_full.prepare(Statement(m_rowsPerStatement)))
-                throw VareloError(m_full.lastError().text());
+            m_db->Prepare(m_full, Statement(m_rowsPerStatement));
             m_prepared = true;
         }
         Write(m_full, m_rowsPerStatement);
@@ -54,9 +54,7 @@ void TBulkInsert::Flush()
         return;
     const int rows = int(m_pending.size() / m_columns.size());
     QSqlQuery q(m_db->Sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(Statement(rows)))
-        throw VareloError(q.lastError().text());
+    m_db->Prepare(q, Statement(rows));
     Write(q, rows);
 }
 
@@ -64,10 +62,11 @@ void TBulkInsert::Write(QSqlQuery& q, int rows)
 {
     for (int i = 0; i < m_pending.size(); ++i)
         q.bindValue(i, m_pending.at(i));
-    if (!q.exec())
-        throw VareloError(QStringLiteral("Δεν γράφτηκαν γραμμές στον πίνακα %1: %2").arg(m_table, q.lastError().text()));
-    m_written += rows;
+    // The rows go with the statement, written or not: a failure (a duplicate
+    // key, a refused row) fails the caller's transaction, as any statement's.
     m_pending.clear();
+    m_db->ExecPrepared(q);
+    m_written += rows;
 }
 
 } // namespace varelo

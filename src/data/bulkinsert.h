@@ -12,7 +12,8 @@ class TEnhDatabase;
 // executed again and again: on PostgreSQL every execution is a round trip to
 // the server, on SQLite every preparation costs a parse. Rows are collected
 // until the statement is full; Flush() writes what is left (with a statement
-// of that many rows). The caller holds the transaction.
+// of that many rows). The caller holds the transaction; a statement that
+// fails throws as TEnhDatabase::Exec does and fails that transaction.
 class TBulkInsert {
 public:
     TBulkInsert(TEnhDatabase* db, const QString& table, const QStringList& fields, int rowsPerStatement = 200);

@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QUuid>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
@@ -158,6 +159,43 @@ private:
     std::unique_ptr<TRecordLock> m_inner;
     QSet<QByteArray>* m_held;
     QByteArray m_id;
+};
+
+// SQLite: the statement stops at its next step with SQLITE_INTERRUPT
+// (sqlite3_interrupt may be called from any thread while the connection is
+// open).
+class SqliteCanceller : public TStatementCanceller {
+public:
+    explicit SqliteCanceller(sqlite3* handle) : m_handle(handle) {}
+    void Cancel() override { sqlite3_interrupt(m_handle); }
+
+private:
+    sqlite3* m_handle;
+};
+
+// PostgreSQL: a cancel request through a connection of its own to the
+// server, which stops the statement the session runs.
+class PostgresCanceller : public TStatementCanceller {
+public:
+    explicit PostgresCanceller(PGconn* conn) : m_cancel(PQgetCancel(conn)) {}
+    void Cancel() override
+    {
+        char error[256];
+        if (m_cancel)
+            PQcancel(m_cancel.get(), error, int(sizeof error));
+    }
+
+private:
+    struct Free {
+        void operator()(PGcancel* c) const { PQfreeCancel(c); }
+    };
+    std::unique_ptr<PGcancel, Free> m_cancel;
+};
+
+// Cancels nothing: a driver that gave no handle.
+class NoCanceller : public TStatementCanceller {
+public:
+    void Cancel() override {}
 };
 
 const QString LockedMessage = QStringLiteral("Η εγγραφή χρησιμοποιείται από άλλο χρήστη");
@@ -346,34 +384,76 @@ QSqlQuery TEnhDatabase::Exec(const QString& sql, const QVariantList& params)
         m_trace(sql, params);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    bool ok;
     if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& p : params)
-                q.addBindValue(ToEngine(m_info.engine, p));
-            ok = q.exec();
-        }
+        if (!q.exec(sql))
+            Failed(q.lastError());
+        return q;
     }
-    if (!ok) {
-        if (m_txDepth > 0)
-            m_txFailed = true;
-        QStringList fields;
-        const QString table = DuplicateKey(q.lastError(), m_info.engine, fields);
-        if (!table.isEmpty()) {
-            QStringList labels;
-            const TTableDef* def = TCatalogue::Instance().Find(table);
-            for (const QString& f : fields) {
-                const TFieldDef* fd = def ? def->Field(f) : nullptr;
-                labels << (fd && !fd->label.isEmpty() ? QString(fd->label).replace(QLatin1Char('~'), QLatin1Char(' ')) : f);
-            }
-            throw TDuplicateKeyError(DuplicateKeyMessage(labels), table, fields);
-        }
-        throw VareloError(DbErrorText(q.lastError()));
-    }
+    if (!q.prepare(sql))
+        Failed(q.lastError());
+    for (const QVariant& p : params)
+        q.addBindValue(ToEngine(m_info.engine, p));
+    if (!q.exec())
+        Failed(q.lastError());
     return q;
+}
+
+void TEnhDatabase::Prepare(QSqlQuery& q, const QString& sql)
+{
+    if (!Connected())
+        throw VareloError(QStringLiteral("Η βάση δεδομένων \"%1\" δεν είναι ανοιχτή").arg(m_name));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        Failed(q.lastError());
+}
+
+void TEnhDatabase::ExecPrepared(QSqlQuery& q)
+{
+    if (m_trace)
+        m_trace(q.lastQuery(), q.boundValues());
+    if (!q.exec())
+        Failed(q.lastError());
+}
+
+void TEnhDatabase::CheckFetched(const QSqlQuery& q)
+{
+    if (q.lastError().isValid())
+        Failed(q.lastError());
+}
+
+void TEnhDatabase::Failed(const QSqlError& error)
+{
+    if (m_txDepth > 0)
+        m_txFailed = true;
+    QStringList fields;
+    const QString table = DuplicateKey(error, m_info.engine, fields);
+    if (!table.isEmpty()) {
+        QStringList labels;
+        const TTableDef* def = TCatalogue::Instance().Find(table);
+        for (const QString& f : fields) {
+            const TFieldDef* fd = def ? def->Field(f) : nullptr;
+            labels << (fd && !fd->label.isEmpty() ? QString(fd->label).replace(QLatin1Char('~'), QLatin1Char(' ')) : f);
+        }
+        throw TDuplicateKeyError(DuplicateKeyMessage(labels), table, fields);
+    }
+    throw VareloError(DbErrorText(error));
+}
+
+std::unique_ptr<TStatementCanceller> TEnhDatabase::NewCanceller()
+{
+    if (Connected()) {
+        const QVariant handle = m_db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            if (sqlite3* h = *static_cast<sqlite3* const*>(handle.data()))
+                return std::make_unique<SqliteCanceller>(h);
+        } else if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
+                                        qstrcmp(handle.typeName(), "pg_conn*") == 0)) {
+            // Qt names the type by the struct behind libpq's typedef.
+            if (PGconn* c = *static_cast<PGconn* const*>(handle.data()))
+                return std::make_unique<PostgresCanceller>(c);
+        }
+    }
+    return std::make_unique<NoCanceller>();
 }
 
 QVariant TEnhDatabase::Scalar(const QString& sql, const QVariantList& params)

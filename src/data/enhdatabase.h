@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+class QSqlError;
+
 namespace varelo {
 
 class TCustomAutoIncrement;
@@ -37,6 +39,15 @@ struct TConnectionInfo {
 class TRecordLock {
 public:
     virtual ~TRecordLock() = default;
+};
+
+// Cancels, from another thread, the statement a connection is running (the
+// statement then fails as if with an error); nothing happens when the
+// connection runs none. The connection must stay open while this lives.
+class TStatementCanceller {
+public:
+    virtual ~TStatementCanceller() = default;
+    virtual void Cancel() = 0;
 };
 
 // A connection to the program's database, on SQLite or PostgreSQL.
@@ -73,6 +84,25 @@ public:
     // Runs one statement with bound values; throws VareloError on failure.
     QSqlQuery Exec(const QString& sql, const QVariantList& params = {});
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
+
+    // The steps of Exec for a statement run again and again (many rows
+    // written through one prepared statement): Prepare readies it on this
+    // connection, ExecPrepared runs it with the values bound since. Both fail
+    // as Exec does.
+    void Prepare(QSqlQuery& q, const QString& sql);
+    void ExecPrepared(QSqlQuery& q);
+    // Called when next() gave false: a statement that failed while its rows
+    // were read (SQLite works as rows are stepped, PostgreSQL sends them one
+    // by one to a forward-only query) fails as Exec does, instead of ending
+    // as if it had no more rows.
+    void CheckFetched(const QSqlQuery& q);
+    // How every failed statement ends: the running transaction is marked
+    // failed (its Commit rolls back and says so), and a VareloError with the
+    // Greek message is thrown (TDuplicateKeyError for a duplicate key).
+    [[noreturn]] void Failed(const QSqlError& error);
+
+    // Something that cancels, from another thread, what this connection runs.
+    std::unique_ptr<TStatementCanceller> NewCanceller();
     // True when the query (written with "{Name}" identifiers) returns a row.
     bool Exists(const QString& sql, const QVariantList& params = {});
     bool TableExists(const QString& tableName);

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -31,9 +32,12 @@ std::atomic<int> ReaderNumber{0};
 // transfer) goes on while the rows already read are laid out or written.
 class TRowStream::TPrefetch {
 public:
-    TPrefetch(const TConnectionInfo& info, const QString& aliasPath, const QString& sql, const QVariantList& params)
+    TPrefetch(const TConnectionInfo& info, const QString& aliasPath, const QString& sql, const QVariantList& params,
+              TRowCheck check)
     {
-        m_thread = std::thread([this, info, aliasPath, sql, params] { Run(info, aliasPath, sql, params); });
+        m_thread = std::thread([this, info, aliasPath, sql, params, check = std::move(check)] {
+            Run(info, aliasPath, sql, params, check);
+        });
         // The statement's failure shows at Start, as on the program's own connection.
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_started || m_done; });
@@ -49,7 +53,8 @@ public:
     int Columns() const { return m_columns; }
 
     // The next row's values (Columns() of them, valid until the next call);
-    // nullptr after the last row.
+    // nullptr after the last row. Throws the reader's failure once the rows
+    // read before it are used up.
     const QVariant* Next()
     {
         // A row without columns still takes one place in its chunk.
@@ -79,50 +84,101 @@ public:
     }
 
 private:
-    void Run(TConnectionInfo info, const QString& aliasPath, const QString& sql, const QVariantList& params)
+    // The canceller of the reader's connection, offered to Stop() while the
+    // connection is open and taken back (under the lock) before it closes.
+    class TOffer {
+    public:
+        TOffer(TPrefetch* owner, std::unique_ptr<TStatementCanceller> canceller) : m_owner(owner)
+        {
+            std::lock_guard lock(m_owner->m_mutex);
+            m_owner->m_canceller = std::move(canceller);
+        }
+        ~TOffer()
+        {
+            std::lock_guard lock(m_owner->m_mutex);
+            m_owner->m_canceller.reset();
+        }
+        TOffer(const TOffer&) = delete;
+        TOffer& operator=(const TOffer&) = delete;
+
+    private:
+        TPrefetch* m_owner;
+    };
+
+    void Run(TConnectionInfo info, const QString& aliasPath, const QString& sql, const QVariantList& params,
+             const TRowCheck& check)
     {
+        // Whatever ends the reader ends it here: the thread never lets an
+        // exception out, and the consumer gets the failure as the stream's.
+        QString error;
         try {
-            TEnhDatabase db(QStringLiteral("rows-%1").arg(++ReaderNumber));
-            db.SetAliasPath(aliasPath);
-            info.readOnly = true;
-            db.Open(info);
+            Read(info, aliasPath, sql, params, check);
+        } catch (const VareloError& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QStringLiteral("Η ανάγνωση των γραμμών διακόπηκε από σφάλμα:\n%1").arg(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            error = QStringLiteral("Η ανάγνωση των γραμμών διακόπηκε από άγνωστο σφάλμα.");
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_error = error;
+            m_done = true;
+        }
+        m_changed.notify_all();
+    }
+
+    void Read(TConnectionInfo info, const QString& aliasPath, const QString& sql, const QVariantList& params,
+              const TRowCheck& check)
+    {
+        TEnhDatabase db(QStringLiteral("rows-%1").arg(++ReaderNumber));
+        db.SetAliasPath(aliasPath);
+        info.readOnly = true;
+        db.Open(info);
+        {
+            const TOffer offer(this, db.NewCanceller());
+            QSqlQuery q = db.Exec(sql, params);
+            const int columns = q.record().count();
             {
-                QSqlQuery q = db.Exec(sql, params);
-                const int columns = q.record().count();
-                {
-                    std::lock_guard lock(m_mutex);
-                    m_columns = columns;
-                    m_started = true;
-                }
-                m_changed.notify_all();
-                // A chunk holds its rows one after the other in one list.
-                const qsizetype full = qsizetype(ChunkRows) * std::max(columns, 1);
-                QVariantList chunk;
-                chunk.reserve(full);
+                std::lock_guard lock(m_mutex);
+                m_columns = columns;
+                m_started = true;
+            }
+            m_changed.notify_all();
+            // A chunk holds its rows one after the other in one list.
+            const qsizetype full = qsizetype(ChunkRows) * std::max(columns, 1);
+            QVariantList chunk;
+            chunk.reserve(full);
+            try {
                 while (!m_stop && q.next()) {
+                    const qsizetype first = chunk.size();
                     for (int c = 0; c < columns; ++c)
                         chunk.append(q.value(c));
                     if (columns == 0)
                         chunk.append(QVariant());
+                    if (check)
+                        check(chunk.constData() + first, columns);
                     if (chunk.size() >= full) {
                         Hand(std::move(chunk));
                         chunk = QVariantList();
                         chunk.reserve(full);
                     }
                 }
-                if (!chunk.isEmpty() && !m_stop)
-                    Hand(std::move(chunk));
+            } catch (...) {
+                // The rest of the rows is not wanted: the statement is
+                // cancelled rather than read to its end, as a server's
+                // connection does before it is free again.
+                Cancel();
+                throw;
             }
-            db.Close();
-        } catch (const VareloError& e) {
-            std::lock_guard lock(m_mutex);
-            m_error = e.message();
+            if (m_stop)
+                return;
+            // A statement that failed half-way is an error, not an end.
+            db.CheckFetched(q);
+            if (!chunk.isEmpty())
+                Hand(std::move(chunk));
         }
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_changed.notify_all();
+        db.Close();
     }
 
     void Hand(QVariantList&& chunk)
@@ -141,13 +197,28 @@ private:
         spent.clear();
     }
 
+    void Cancel()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_canceller)
+            m_canceller->Cancel();
+    }
+
     void Stop()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
+        std::unique_lock lock(m_mutex);
+        m_stop = true;
         m_changed.notify_all();
+        // A statement still running (a long scan, a server still working on
+        // the next rows) is cancelled rather than waited for. A cancel that
+        // comes just before the statement starts is lost, so it is repeated
+        // until the reader has ended.
+        while (!m_done) {
+            if (m_canceller)
+                m_canceller->Cancel();
+            m_changed.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_done; });
+        }
+        lock.unlock();
         if (m_thread.joinable())
             m_thread.join();
     }
@@ -158,6 +229,7 @@ private:
     std::deque<QVariantList> m_chunks;
     std::deque<QVariantList> m_spent;
     std::atomic<bool> m_stop{false};
+    std::unique_ptr<TStatementCanceller> m_canceller;
     bool m_started = false;
     bool m_done = false;
     QString m_error;
@@ -196,7 +268,7 @@ void TRowStream::Start()
     if (!m_db->InTransaction() && ownConnection) {
         // Outside a transaction every row is committed: another connection
         // sees the same rows (a database in memory has no other connection).
-        state->prefetch = std::make_unique<TPrefetch>(m_db->Info(), m_db->AliasPath(), m_sql, m_params);
+        state->prefetch = std::make_unique<TPrefetch>(m_db->Info(), m_db->AliasPath(), m_sql, m_params, m_check);
         state->columns = state->prefetch->Columns();
     } else if (info.engine == TEngine::SQLite) {
         state->query = m_db->Exec(m_sql, m_params);
@@ -211,8 +283,11 @@ void TRowStream::Start()
             values.reserve(state->columns);
             for (int c = 0; c < state->columns; ++c)
                 values.append(q.value(c));
+            if (m_check)
+                m_check(values.constData(), state->columns);
             state->rows.append(std::move(values));
         }
+        m_db->CheckFetched(q);
         state->buffered = true;
     }
     m_state = std::move(state);
@@ -234,6 +309,14 @@ bool TRowStream::Next()
         return m_state->onRow;
     }
     m_state->onRow = m_state->query.next();
+    if (!m_state->onRow) {
+        m_db->CheckFetched(m_state->query);
+    } else if (m_check) {
+        QVariantList values;
+        for (int c = 0; c < m_state->columns; ++c)
+            values.append(m_state->query.value(c));
+        m_check(values.constData(), m_state->columns);
+    }
     return m_state->onRow;
 }
 

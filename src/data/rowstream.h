@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -25,6 +26,12 @@ class TEnhDatabase;
 //     TRowStream rows(db, db->Expand("SELECT {CD}, {FIRM} FROM {PERSONS} ORDER BY {CD}"));
 //     for (rows.Start(); rows.Next();)
 //         use(rows.Value(0).toString(), rows.Value(1).toString());
+//
+// A statement that fails, or a reader that fails in any way, is an error
+// that Next() throws (as VareloError) once the rows read before it are used
+// up. Leaving the stream early (Finish, Start again, destruction) cancels
+// the statement the reader's connection is still running instead of
+// waiting for its end.
 class TRowStream {
 public:
     TRowStream(TEnhDatabase* db, QString sql, QVariantList params = {});
@@ -48,12 +55,22 @@ public:
     // Ends the query and gives its connection back; Start runs it again.
     void Finish();
 
+    // Looks at every row as it is read, before the consumer sees it: in the
+    // reader's thread when the stream reads in one, so it must touch nothing
+    // the consumer uses. Whatever it throws there ends the stream with the
+    // error Next() throws; on the consumer's own connection it reaches the
+    // consumer as thrown. For checks that refuse rows, and for tests of a
+    // reader that fails. Set before Start.
+    using TRowCheck = std::function<void(const QVariant* values, int columns)>;
+    void SetRowCheck(TRowCheck check) { m_check = std::move(check); }
+
 private:
     class TPrefetch;
     struct TState;
     TEnhDatabase* m_db;
     QString m_sql;
     QVariantList m_params;
+    TRowCheck m_check;
     std::unique_ptr<TState> m_state;
 };
 

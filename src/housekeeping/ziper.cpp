@@ -2,6 +2,7 @@
 
 #include "core/datafolder.h"
 #include "core/systemerrors.h"
+#include "data/bulkinsert.h"
 #include "data/field.h"
 #include "data/schema.h"
 #include "data/tabledef.h"
@@ -11,11 +12,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <zip.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace varelo {
 
@@ -29,6 +32,36 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// Owners of libzip's handles, so that an error or an early return leaves
+// no archive open and no memory behind: an archive not closed is discarded
+// (nothing of it written), an entry read is closed, a source that no
+// archive took is freed.
+struct ZipDiscard {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct ZipEntryClose {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+struct ZipSourceFree {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+using TZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
+using TZipEntry = std::unique_ptr<zip_file_t, ZipEntryClose>;
+using TZipSource = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+// A libzip error of our own, from the code a call returned.
+class TZipError {
+public:
+    explicit TZipError(int code) { zip_error_init_with_code(&m_error, code); }
+    ~TZipError() { zip_error_fini(&m_error); }
+    TZipError(const TZipError&) = delete;
+    TZipError& operator=(const TZipError&) = delete;
+    zip_error_t* get() { return &m_error; }
+
+private:
+    zip_error_t m_error;
+};
+
 [[noreturn]] void ZipFailed(const QString& archive, zip_error_t* error)
 {
     const QString reason = QString::fromLocal8Bit(zip_error_strerror(error));
@@ -38,6 +71,20 @@ QString Native(const QString& path)
 [[noreturn]] void ZipFailed(const QString& archive, zip_t* z)
 {
     ZipFailed(archive, zip_get_error(z));
+}
+
+[[noreturn]] void ZipFailed(const QString& archive, int code)
+{
+    TZipError error(code);
+    ZipFailed(archive, error.get());
+}
+
+// Closes an entry read to its end; closing checks the entry's CRC.
+void CloseEntry(TZipEntry& f, const QString& archive)
+{
+    const int code = zip_fclose(f.release());
+    if (code != 0)
+        ZipFailed(archive, code);
 }
 
 // An entry name that stays inside the folder it is restored to.
@@ -85,46 +132,34 @@ QVariant Typed(const QVariant& v, TFieldType type)
 
 void ExtractEntry(zip_t* z, const QString& archive, zip_int64_t index, const QString& target)
 {
-    zip_file_t* f = zip_fopen_index(z, zip_uint64_t(index), 0);
+    TZipEntry f(zip_fopen_index(z, zip_uint64_t(index), 0));
     if (!f)
         ZipFailed(archive, z);
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        zip_fclose(f);
+    if (!out.open(QIODevice::WriteOnly))
         throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1:\n%2").arg(Native(target), GreekErrorText(out.errorString())));
-    }
     QByteArray buffer(64000, Qt::Uninitialized);
     for (;;) {
-        const zip_int64_t n = zip_fread(f, buffer.data(), zip_uint64_t(buffer.size()));
-        if (n < 0) {
-            zip_error_t error;
-            zip_error_init(&error);
-            zip_error_set(&error, zip_file_get_error(f)->zip_err, zip_file_get_error(f)->sys_err);
-            zip_fclose(f);
-            ZipFailed(archive, &error);
-        }
+        const zip_int64_t n = zip_fread(f.get(), buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0)
+            ZipFailed(archive, zip_file_get_error(f.get()));
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n) {
-            zip_fclose(f);
+        if (out.write(buffer.constData(), n) != n)
             throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1:\n%2").arg(Native(target), GreekErrorText(out.errorString())));
-        }
     }
-    // Closing checks the entry's CRC.
-    if (zip_fclose(f) != 0)
-        ZipFailed(archive, z);
+    CloseEntry(f, archive);
+    if (!out.flush())
+        throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1:\n%2").arg(Native(target), GreekErrorText(out.errorString())));
 }
 
 // Opens an archive for reading, its structure checked.
-zip_t* OpenArchive(const QString& archive)
+TZipArchive OpenArchive(const QString& archive)
 {
     int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!z) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        ZipFailed(archive, &error);
-    }
+    TZipArchive z(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!z)
+        ZipFailed(archive, code);
     return z;
 }
 
@@ -132,36 +167,30 @@ zip_t* OpenArchive(const QString& archive)
 // back, so that a damaged one is found); returns its path.
 QString ExtractSnapshot(const QString& archive, const QString& folder, const QString& attachmentsTarget = {})
 {
-    zip_t* z = OpenArchive(archive);
+    const TZipArchive z = OpenArchive(archive);
     QString snapshot;
-    try {
-        const zip_int64_t count = zip_get_num_entries(z, 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const QString name = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
-            if (name.endsWith(QLatin1Char('/')))
-                continue;
-            if (!SafeEntryName(name))
-                throw VareloError(QStringLiteral("Το αρχείο %1 δεν είναι αντίγραφο ασφαλείας της εφαρμογής "
-                                                 "(περιέχει το «%2»)")
-                                      .arg(Native(archive), name));
-            if (name == SnapshotEntry) {
-                snapshot = QDir(folder).filePath(SnapshotEntry);
-                ExtractEntry(z, archive, i, snapshot);
-            } else if (name.startsWith(AttachmentsFolder + QLatin1Char('/'))) {
-                const QString target = attachmentsTarget.isEmpty()
-                                           ? QDir(folder).filePath(QStringLiteral("check.tmp"))
-                                           : QDir(attachmentsTarget).filePath(name.mid(AttachmentsFolder.size() + 1));
-                QDir().mkpath(QFileInfo(target).absolutePath());
-                ExtractEntry(z, archive, i, target);
-                if (attachmentsTarget.isEmpty())
-                    QFile::remove(target);
-            }
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        if (name.endsWith(QLatin1Char('/')))
+            continue;
+        if (!SafeEntryName(name))
+            throw VareloError(QStringLiteral("Το αρχείο %1 δεν είναι αντίγραφο ασφαλείας της εφαρμογής "
+                                             "(περιέχει το «%2»)")
+                                  .arg(Native(archive), name));
+        if (name == SnapshotEntry) {
+            snapshot = QDir(folder).filePath(SnapshotEntry);
+            ExtractEntry(z.get(), archive, i, snapshot);
+        } else if (name.startsWith(AttachmentsFolder + QLatin1Char('/'))) {
+            const QString target = attachmentsTarget.isEmpty()
+                                       ? QDir(folder).filePath(QStringLiteral("check.tmp"))
+                                       : QDir(attachmentsTarget).filePath(name.mid(AttachmentsFolder.size() + 1));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            ExtractEntry(z.get(), archive, i, target);
+            if (attachmentsTarget.isEmpty())
+                QFile::remove(target);
         }
-    } catch (...) {
-        zip_discard(z);
-        throw;
     }
-    zip_discard(z);
     if (snapshot.isEmpty())
         throw VareloError(QStringLiteral("Το αρχείο %1 δεν περιέχει δεδομένα της εφαρμογής").arg(Native(archive)));
     return snapshot;
@@ -189,21 +218,53 @@ void CheckSnapshot(TEnhDatabase& db, const QString& archive, bool quick = false)
 // entry's CRC are checked, without writing anything.
 void ReadArchiveThrough(const QString& archive)
 {
-    zip_t* z = OpenArchive(archive);
+    const TZipArchive z = OpenArchive(archive);
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
-    const zip_int64_t count = zip_get_num_entries(z, 0);
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        TZipEntry f(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
         zip_int64_t n = f ? 0 : -1;
-        while (f && (n = zip_fread(f, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
+        while (f && (n = zip_fread(f.get(), buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
         }
-        const bool failed = !f || n < 0 || zip_fclose(f) != 0;
-        if (failed) {
-            zip_discard(z);
+        const bool failed = !f || n < 0 || zip_fclose(f.release()) != 0;
+        if (failed)
             throw VareloError(QStringLiteral("Το αντίγραφο ασφαλείας %1 δεν διαβάζεται ολόκληρο").arg(Native(archive)));
-        }
     }
-    zip_discard(z);
+}
+
+// Removes what earlier back-ups left (an archive beyond the number kept, a
+// half-written one). One that is gone already (another workstation pruned
+// it meanwhile) is no failure; any other is reported, never passed over.
+void RemoveOld(const QString& path, const QString& what)
+{
+    QFile f(path);
+    if (f.remove() || !QFileInfo(path).exists())
+        return;
+    throw VareloError(QStringLiteral("Δεν διαγράφηκε %1 %2:\n%3").arg(what, Native(path), GreekErrorText(f.errorString())));
+}
+
+// The rows of one table, read on one connection and written on the other
+// through multi-row inserts. A failure on either side is the data layer's
+// own (with its Greek message) and fails the target's transaction.
+void CopyTable(TEnhDatabase* from, TEnhDatabase* to, const TTableDef& def)
+{
+    QStringList columns, fields;
+    for (const TFieldDef& f : def.fields) {
+        columns << from->Ident(f.name);
+        fields << f.name;
+    }
+    QSqlQuery read = from->Exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), from->Ident(def.name)));
+    TBulkInsert insert(to, def.name, fields);
+    QVariantList values;
+    values.reserve(def.fields.size());
+    while (read.next()) {
+        values.clear();
+        for (int i = 0; i < def.fields.size(); ++i)
+            values << Typed(read.value(i), def.fields[i].type);
+        insert.Add(values);
+    }
+    from->CheckFetched(read);
+    insert.Flush();
 }
 
 TConnectionInfo SqliteFile(const QString& file)
@@ -229,26 +290,10 @@ void CopyAllRows(TEnhDatabase* from, TEnhDatabase* to, const TBackupProgress& pr
         ++done;
         if (!from->TableExists(def.name))
             continue;
-        QStringList columns, marks;
-        for (const TFieldDef& f : def.fields) {
-            columns << from->Ident(f.name);
-            marks << QStringLiteral("?");
-        }
-        QSqlQuery read(from->Sql());
-        read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), from->Ident(def.name))))
-            throw VareloError(QStringLiteral("Δεν διαβάστηκε ο πίνακας %1: %2").arg(def.name, read.lastError().text()));
-        QStringList targetColumns;
-        for (const TFieldDef& f : def.fields)
-            targetColumns << to->Ident(f.name);
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(to->Ident(def.name), targetColumns.join(QLatin1Char(',')),
-                                        marks.join(QLatin1Char(',')));
-        while (read.next()) {
-            QVariantList values;
-            for (int i = 0; i < def.fields.size(); ++i)
-                values << Typed(read.value(i), def.fields[i].type);
-            to->Exec(insert, values);
+        try {
+            CopyTable(from, to, def);
+        } catch (const VareloError& e) {
+            throw VareloError(QStringLiteral("Δεν αντιγράφηκε ο πίνακας %1:\n%2").arg(def.name, e.message()));
         }
         // The engine's own numbering goes on after the copied numbers.
         if (to->Engine() == TEngine::PostgreSQL)
@@ -313,20 +358,27 @@ QStringList TZiper::Archives() const
 
 void TZiper::PruneArchives()
 {
-    QStringList archives = Archives();
-    while (archives.size() > m_keep) {
-        QFile::remove(archives.takeFirst());
-    }
+    // Whatever carries an archive's name counts toward the number kept, and
+    // goes when its turn comes: something else that took that name (a
+    // folder) is reported then rather than kept unnoticed for ever.
+    QDir dir(m_folder);
+    QFileInfoList archives =
+        dir.entryInfoList({QFileInfo(m_base).completeBaseName() + QStringLiteral("*.zip")},
+                          QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                          QDir::Time | QDir::Reversed);
+    while (archives.size() > m_keep)
+        RemoveOld(archives.takeFirst().absoluteFilePath(), QStringLiteral("το παλιό αντίγραφο ασφαλείας"));
     // Archives and work folders left by a stopped back-up, once they are old
     // (a back-up of another workstation may be writing a recent one).
-    QDir dir(m_folder);
     const QDateTime now = QDateTime::currentDateTime();
     for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.zip.part")}, QDir::Files))
         if (f.lastModified().secsTo(now) >= 24 * 3600)
-            QFile::remove(f.absoluteFilePath());
+            RemoveOld(f.absoluteFilePath(), QStringLiteral("το μισοτελειωμένο αντίγραφο ασφαλείας"));
     for (const QFileInfo& f : dir.entryInfoList({QStringLiteral(".tmp-*")}, QDir::Dirs | QDir::Hidden))
-        if (f.lastModified().secsTo(now) >= 24 * 3600)
-            QDir(f.absoluteFilePath()).removeRecursively();
+        if (f.lastModified().secsTo(now) >= 24 * 3600 && !QDir(f.absoluteFilePath()).removeRecursively() &&
+            QFileInfo::exists(f.absoluteFilePath()))
+            throw VareloError(QStringLiteral("Δεν διαγράφηκε ο προσωρινός φάκελος αντιγράφου ασφαλείας %1")
+                                  .arg(Native(f.absoluteFilePath())));
 }
 
 TZiper::TDue TZiper::IsBackupDue(int minDays, const QDate& today)
@@ -375,26 +427,24 @@ QString TZiper::RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBa
         check.Close();
     }
 
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!z) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        ZipFailed(part, &error);
-    }
-    auto add = [&](const QString& file, const QString& entry) {
-        zip_source_t* src = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
-        if (!src)
-            ZipFailed(part, z);
-        const zip_int64_t index = zip_file_add(z, entry.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(src);
-            ZipFailed(part, z);
-        }
-        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
-        zip_file_set_mtime(z, zip_uint64_t(index), QFileInfo(file).lastModified().toSecsSinceEpoch(), 0);
-    };
     try {
+        int code = 0;
+        TZipArchive z(zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+        if (!z)
+            ZipFailed(part, code);
+        auto add = [&](const QString& file, const QString& entry) {
+            TZipSource src(zip_source_file(z.get(), QFile::encodeName(file).constData(), 0, -1));
+            if (!src)
+                ZipFailed(part, z.get());
+            const zip_int64_t index =
+                zip_file_add(z.get(), entry.toUtf8().constData(), src.get(), ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            if (index < 0)
+                ZipFailed(part, z.get());
+            src.release(); // the archive's now
+            if (zip_set_file_compression(z.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0 ||
+                zip_file_set_mtime(z.get(), zip_uint64_t(index), QFileInfo(file).lastModified().toSecsSinceEpoch(), 0) != 0)
+                ZipFailed(part, z.get());
+        };
         add(snapshot, SnapshotEntry);
         const QDir attachments(QDir(dataFolder).filePath(AttachmentsFolder));
         QDirIterator it(attachments.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -404,10 +454,12 @@ QString TZiper::RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBa
         }
         if (progress)
             progress(QStringLiteral("Συμπίεση"), 0, 1);
-        if (zip_close(z) != 0)
-            ZipFailed(part, z);
+        // Closing writes the archive; one that fails to close stays the
+        // owner's, to be discarded.
+        if (zip_close(z.get()) != 0)
+            ZipFailed(part, z.get());
+        z.release();
     } catch (...) {
-        zip_discard(z);
         QFile::remove(part);
         throw;
     }
@@ -424,12 +476,18 @@ QString TZiper::RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBa
         QFile::remove(part);
         throw VareloError(QStringLiteral("Δεν ονομάστηκε το αντίγραφο ασφαλείας %1").arg(Native(final)));
     }
-    PruneArchives();
     // Once a day, with the back-up: the engine's statistics follow the data
     // as it grows, so that windows keep reading along their indexes.
     if (progress)
         progress(QStringLiteral("Στατιστικά δεικτών"), 0, 1);
     UpdateStatistics(db);
+    // The new archive is in place whatever happens to the old ones; an old
+    // one that stays is reported all the same.
+    try {
+        PruneArchives();
+    } catch (const VareloError& e) {
+        throw VareloError(QStringLiteral("Γράφτηκε το αντίγραφο ασφαλείας %1, αλλά:\n%2").arg(Native(final), e.message()));
+    }
     return final;
 }
 

@@ -20,7 +20,8 @@ void WriteSnapshot(TEnhDatabase* db, const QString& file, const TBackupProgress&
 
 // Copies every table of the catalogue, with the schema version, from one
 // database to another whose tables are empty, in one transaction of the
-// target.
+// target: all of it or, when a statement fails (with the data layer's
+// message, naming the table), nothing.
 void CopyAllRows(TEnhDatabase* from, TEnhDatabase* to, const TBackupProgress& progress = {});
 
 // The daily back-ups of a data folder: zip archives in its folder "Backup",
@@ -47,10 +48,13 @@ public:
     QString Question() const;
 
     // Writes an archive of the data folder's database (`db`) and attached
-    // files; returns its path. Prunes afterwards.
+    // files; returns its path. Prunes afterwards: an old archive that cannot
+    // be deleted is an error (naming the new archive too, which stays).
     QString RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBackupProgress& progress = {},
                       const QDateTime& when = QDateTime::currentDateTime());
-    // Deletes the oldest archives beyond the number kept.
+    // Deletes the oldest archives beyond the number kept, and what stopped
+    // back-ups left a day ago or earlier. Throws, naming the file and the
+    // system's reason, when one cannot be deleted.
     void PruneArchives();
 
 private:

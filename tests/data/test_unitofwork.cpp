@@ -1,6 +1,8 @@
 // Several tables saved together or not at all, several handlers on one event,
-// and the duplicate key that slips past a check.
+// the duplicate key that slips past a check, and many rows written at once
+// that fail as any statement does.
 
+#include "data/bulkinsert.h"
 #include "data/cachedtable.h"
 #include "data/enhdatasource.h"
 #include "data/enhtable.h"
@@ -253,6 +255,55 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("Ο συνδυασμός των πεδίων «Εταιρία», «Κωδικός» υπάρχει ήδη σε άλλη εγγραφή."));
         QCOMPARE(prms->State(), TDataSetState::Insert);
         QCOMPARE(prms->FieldByName(QStringLiteral("CD"))->AsString(), QStringLiteral("ΑΒ"));
+    }
+
+    // A multi-row insert the engine refuses, whether in a full statement or
+    // in the last one, gives the data layer's Greek message (not the
+    // driver's text) and fails the caller's transaction: its commit says so
+    // and keeps nothing, not even what was written before.
+    void bulkInsertFailureWritesNothing_data()
+    {
+        QTest::addColumn<int>("at");         // the row at fault, of 8
+        QTest::addColumn<QString>("code");   // and its code
+        QTest::addColumn<bool>("byTrigger"); // refused by a trigger, or a duplicate key
+        QTest::addColumn<QString>("message");
+        const QString duplicate = QStringLiteral("Η τιμή του πεδίου «Κωδικός» υπάρχει ήδη σε άλλη εγγραφή.");
+        const QString refused = QStringLiteral("Η γραμμή απορρίπτεται");
+        QTest::newRow("duplicate key, full statement") << 2 << QStringLiteral("k0001") << false << duplicate;
+        QTest::newRow("duplicate key, last statement") << 8 << QStringLiteral("k0007") << false << duplicate;
+        QTest::newRow("trigger, full statement") << 3 << QStringLiteral("X") << true << refused;
+        QTest::newRow("trigger, last statement") << 8 << QStringLiteral("X") << true << refused;
+    }
+    void bulkInsertFailureWritesNothing()
+    {
+        QFETCH(int, at);
+        QFETCH(QString, code);
+        QFETCH(bool, byTrigger);
+        QFETCH(QString, message);
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        if (byTrigger)
+            RefuseRowsWith(db, QStringLiteral("PERSONS"), QStringLiteral("CD"), code, message);
+        TTransaction tx(db);
+        db->Exec(db->Expand(QStringLiteral("INSERT INTO {PERSONS} ({Id}, {CD}, {FIRM}) VALUES (?, ?, ?)")),
+                 {1000, QStringLiteral("Z0000"), QStringLiteral("Γραμμένο πριν")});
+        // Three rows a statement: rows 1-6 go in full statements, 7-8 at Flush.
+        const QString error = ErrorOf([&] {
+            TBulkInsert rows(db, QStringLiteral("PERSONS"), {"Id", "CD", "FIRM"}, 3);
+            for (int i = 1; i <= 8; ++i)
+                rows.Add({i, i == at ? code : QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0')),
+                          QStringLiteral("Πρόσωπο %1").arg(i)});
+            rows.Flush();
+        });
+        if (byTrigger) {
+            QVERIFY2(error.startsWith(QStringLiteral("Σφάλμα βάσης δεδομένων")) && error.contains(message),
+                     qPrintable(error));
+            QVERIFY2(!error.contains(QStringLiteral("Unable")), qPrintable(error));
+        } else {
+            QCOMPARE(error, message);
+        }
+        QVERIFY(ErrorOf([&] { tx.Commit(); }).contains(QStringLiteral("δεν αποθηκεύτηκε καμία αλλαγή")));
+        QCOMPARE(Count(db, QStringLiteral("PERSONS")), 0);
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <utime.h>
+
 using namespace varelo;
 
 namespace {
@@ -58,6 +60,17 @@ void AddData(TEnhDatabase* db)
     db->Exec(doc, {1, QDate(2026, 2, 1), 100.5, QStringLiteral("Σχόλιο\nδύο γραμμές")});
     db->Exec(doc, {2, QDate(2025, 12, 31), 0.1, QVariant()});
     db->Exec(QStringLiteral("INSERT INTO CASHTRN (Company_cd, Trn_Dt, Trn_Cd, Amnt) VALUES (1, '2026-01-02', 'ΤΑΓ', 5)"));
+}
+
+// Makes the field Notes of CASHTRN unreadable: gone on PostgreSQL; on SQLite
+// (which would read a missing column's quoted name as a text) a column
+// computed as it is read, by a function that fails.
+void BreakNotes(TEnhDatabase* db)
+{
+    db->Exec(db->Expand(QStringLiteral("ALTER TABLE {CASHTRN} DROP COLUMN {Notes}")));
+    if (db->Engine() == TEngine::SQLite)
+        db->Exec(db->Expand(QStringLiteral("ALTER TABLE {CASHTRN} ADD COLUMN {Notes} TEXT "
+                                           "GENERATED ALWAYS AS (json('{' || {Id})) VIRTUAL")));
 }
 
 } // namespace
@@ -205,6 +218,66 @@ private Q_SLOTS:
         QVERIFY2(error.contains(QStringLiteral("σπασμένο.zip")), qPrintable(error));
         QVERIFY(!DataFolder::HasDatabase(folder));
         QVERIFY(!ErrorOf([&] { VerifyArchive(broken); }).isEmpty());
+    }
+
+    // The snapshot refuses a row, or a table cannot be read from the
+    // database: the copy stops with the data layer's Greek message naming
+    // the table (not the driver's text), and nothing of it stays.
+    void rowCopyFailureCopiesNothing_data()
+    {
+        QTest::addColumn<bool>("refusedByTarget");
+        QTest::newRow("row refused by the snapshot") << true;
+        QTest::newRow("table unreadable in the database") << false;
+    }
+    void rowCopyFailureCopiesNothing()
+    {
+        QFETCH(bool, refusedByTarget);
+        TTestDatabase t;
+        AddData(t.db());
+        QTemporaryDir dir;
+        TConnectionInfo snapshot;
+        snapshot.file = dir.filePath(QStringLiteral("Varelo.sqlite"));
+        TEnhDatabase target(QStringLiteral("copy-target"));
+        target.Open(snapshot);
+        UpgradeSchema(&target);
+        const QStringList empty = Contents(&target);
+        if (refusedByTarget)
+            RefuseRowsWith(&target, QStringLiteral("CASHTRN"), QStringLiteral("Trn_Cd"), QStringLiteral("ΤΑΓ"),
+                           QStringLiteral("Η γραμμή απορρίπτεται"));
+        else
+            BreakNotes(t.db());
+        const QString error = ErrorOf([&] { CopyAllRows(t.db(), &target); });
+        QVERIFY2(error.startsWith(QStringLiteral("Δεν αντιγράφηκε ο πίνακας CASHTRN:\nΣφάλμα βάσης δεδομένων")),
+                 qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("Unable")), qPrintable(error));
+        if (refusedByTarget)
+            QVERIFY2(error.contains(QStringLiteral("Η γραμμή απορρίπτεται")), qPrintable(error));
+        QCOMPARE(Contents(&target), empty);
+    }
+
+    // An old archive that cannot be deleted (a folder took its name) is
+    // reported with its name and the system's reason, also after a back-up,
+    // whose new archive stays.
+    void failedRemovalOfAnOldArchiveReported()
+    {
+        TTestDatabase t;
+        AddData(t.db());
+        const QString folder = QDir(t.folder()).filePath(QStringLiteral("Backup"));
+        TZiper z(folder, 1);
+        const QString old = QDir(folder).filePath(z.ArchiveName(QDateTime(QDate(2020, 1, 1), QTime(9, 0))));
+        QVERIFY(QDir().mkpath(old + QStringLiteral("/μέσα")));
+        const utimbuf before{946717200, 946717200}; // 2000, older than any archive written now
+        QCOMPARE(utime(QFile::encodeName(old).constData(), &before), 0);
+
+        const QString error = ErrorOf([&] { z.RunBackup(t.db(), t.folder()); });
+        QVERIFY2(error.contains(QStringLiteral("Γράφτηκε το αντίγραφο ασφαλείας")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Δεν διαγράφηκε το παλιό αντίγραφο ασφαλείας %1:\n%2")
+                                    .arg(QDir::toNativeSeparators(old), QStringLiteral("Είναι φάκελος, όχι αρχείο"))),
+                 qPrintable(error));
+        QCOMPARE(z.Archives().size(), 1);
+        VerifyArchive(z.Archives().first());
+        QVERIFY(!ErrorOf([&] { z.PruneArchives(); }).isEmpty());
+        QVERIFY(QFileInfo(old).isDir());
     }
 };
 

@@ -1,6 +1,8 @@
 // Printouts whose rows come from a query: read as the pages are laid out,
 // typed by their columns, with look-ups of band events running meanwhile on
-// the same connection, and seeing what an open transaction wrote.
+// the same connection, and seeing what an open transaction wrote. The row
+// stream under them hands every failure of its reader to the consumer, and
+// left early cancels the statement it is still running.
 
 #include "data/enhdatabase.h"
 #include "data/rowstream.h"
@@ -12,6 +14,8 @@
 
 #include <QDate>
 #include <QtTest>
+
+#include <stdexcept>
 
 using namespace varelo;
 
@@ -60,6 +64,16 @@ public:
 private:
     TEnhDatabase* m_db;
 };
+
+// Numbers 1 to 1000, one a row, with a second column as given (in terms of x).
+QString Numbers(const TTestDatabase& t, const QString& second = QStringLiteral("x"))
+{
+    if (t.isPostgres())
+        return QStringLiteral("SELECT x, %1 FROM generate_series(1, 1000) x").arg(second);
+    return QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000) "
+                          "SELECT x, %1 FROM c")
+        .arg(second);
+}
 
 } // namespace
 
@@ -146,6 +160,87 @@ private Q_SLOTS:
         }
         QVERIFY(failed);
         QVERIFY(!rows.Next());
+    }
+
+    // Whatever stops the reader (a statement that fails half-way, an
+    // exception of any type while a row is read) reaches the consumer as an
+    // error, after the rows read before it, and never ends the stream as if
+    // all rows had been read.
+    void readerFailureReachesTheConsumer_data()
+    {
+        QTest::addColumn<int>("thrown"); // 0: the statement fails at row 700; else what the reader throws there
+        QTest::addColumn<QString>("message");
+        QTest::newRow("statement") << 0 << QStringLiteral("Σφάλμα βάσης δεδομένων");
+        QTest::newRow("VareloError") << 1 << QStringLiteral("Γραμμή 700 απορρίπτεται");
+        QTest::newRow("std::exception") << 2 << QStringLiteral("διακόπηκε από σφάλμα:\nrow 700");
+        QTest::newRow("anything else") << 3 << QStringLiteral("διακόπηκε από άγνωστο σφάλμα");
+    }
+    void readerFailureReachesTheConsumer()
+    {
+        QFETCH(int, thrown);
+        QFETCH(QString, message);
+        TTestDatabase t;
+        // A value the engine cannot compute at row 700 only.
+        const QString failing = t.isPostgres() ? QStringLiteral("1 / (x - 700)")
+                                               : QStringLiteral("json(CASE WHEN x = 700 THEN '{' ELSE '1' END)");
+        TRowStream rows(t.db(), Numbers(t, thrown == 0 ? failing : QStringLiteral("x")));
+        rows.SetRowCheck([thrown](const QVariant* values, int) {
+            if (values[0].toInt() != 700)
+                return;
+            if (thrown == 1)
+                throw VareloError(QStringLiteral("Γραμμή 700 απορρίπτεται"));
+            if (thrown == 2)
+                throw std::runtime_error("row 700");
+            if (thrown == 3)
+                throw 700;
+        });
+        int read = 0;
+        QString error;
+        try {
+            for (rows.Start(); rows.Next();)
+                QCOMPARE(rows.Value(0).toInt(), ++read);
+        } catch (const VareloError& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY(read < 700);
+        // The stream starts again on the same rows.
+        if (thrown == 0)
+            return;
+        rows.SetRowCheck({});
+        read = 0;
+        for (rows.Start(); rows.Next();)
+            ++read;
+        QCOMPARE(read, 1000);
+    }
+
+    // A consumer that stops while the reader's statement still runs (for
+    // ever here: a scan that never yields another row, or a server asleep
+    // for an hour) gets its stream back at once: stopping cancels the
+    // statement instead of waiting for its end, which would outlast the
+    // test's own time limit.
+    void stoppingCancelsTheRunningStatement()
+    {
+        TTestDatabase t;
+        const QString endless =
+            t.isPostgres()
+                ? QStringLiteral("SELECT x, repeat('x', 200), "
+                                 "CASE WHEN x = 1000 THEN pg_sleep(3600)::text END FROM generate_series(1, 1000) x")
+                : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                 "SELECT x, x, x FROM c WHERE x < 1000 OR x < 0");
+        auto rows = std::make_unique<TRowStream>(t.db(), endless);
+        for (int round = 0; round < 2; ++round) {
+            rows->Start();
+            for (int i = 1; i <= 300; ++i) {
+                QVERIFY(rows->Next());
+                QCOMPARE(rows->Value(0).toInt(), i);
+            }
+            // The first time the consumer finishes; the second it lets go of the stream.
+            if (round == 0)
+                rows->Finish();
+        }
+        rows.reset();
+        QCOMPARE(t.db()->Scalar(QStringLiteral("SELECT 1")).toInt(), 1);
     }
 };
 

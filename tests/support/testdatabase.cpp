@@ -85,4 +85,21 @@ std::unique_ptr<TEnhDatabase> TTestDatabase::connectAgain(const QString& name) c
     return db;
 }
 
+void RefuseRowsWith(TEnhDatabase* db, const QString& table, const QString& field, const QString& value,
+                    const QString& message)
+{
+    // Trigger bodies take no bound values: the texts go in as quoted literals.
+    auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); };
+    const QString name = db->Ident(QStringLiteral("refuse_") + table);
+    if (db->Engine() == TEngine::SQLite) {
+        db->Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN NEW.%3 = %4 BEGIN SELECT RAISE(ABORT, %5); END")
+                     .arg(name, db->Ident(table), db->Ident(field), literal(value), literal(message)));
+        return;
+    }
+    db->Exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "IF NEW.%2 = %3 THEN RAISE EXCEPTION %4; END IF; RETURN NEW; END $$")
+                 .arg(name, db->Ident(field), literal(value), literal(message)));
+    db->Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, db->Ident(table)));
+}
+
 } // namespace varelo

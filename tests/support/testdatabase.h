@@ -32,4 +32,9 @@ private:
     std::unique_ptr<TEnhDatabase> m_db;
 };
 
+// A trigger that makes the engine itself refuse a row of `table` whose
+// `field` holds `value`, failing the INSERT with `message`.
+void RefuseRowsWith(TEnhDatabase* db, const QString& table, const QString& field, const QString& value,
+                    const QString& message);
+
 } // namespace varelo
