@@ -109,8 +109,11 @@ private Q_SLOTS:
         QCOMPARE(payment.mid(10), (QStringList{"1.000,00", "", "230,00", "", "-1.230,00"}));
         const QStringList invoice = lines.filter(QStringLiteral(";ΤΑΓ;")).value(0).split(QLatin1Char(';'));
         QCOMPARE(invoice.mid(10), (QStringList{"", "1.000,00", "", "230,00", ""}));
-        const QStringList total = lines.filter(QStringLiteral("_Σύνολα Προσώπου:(Π01)")).value(0).split(QLatin1Char(';'));
-        QCOMPARE(total.value(14), QString()); // the balance is 0
+        // The supplier's totals line is there once, with both sides and a balance of 0 (blank).
+        const QStringList totals = lines.filter(QStringLiteral("_Σύνολα Προσώπου:(Π01)"));
+        QCOMPARE(totals.size(), 1);
+        const QStringList total = totals.first().split(QLatin1Char(';'));
+        QCOMPARE(total.mid(10), (QStringList{"1.000,00", "1.000,00", "230,00", "230,00", ""}));
 
         // The cash book has the cash, the account statement the cheque.
         TDmCash cash(db, ctx);

@@ -1,7 +1,5 @@
 #include "testdatabase.h"
 
-#include "app/startup.h"
-
 #include "data/schema.h"
 #include "data/vareloerror.h"
 
@@ -41,7 +39,7 @@ TConnectionInfo TTestDatabase::serverInfo(const QString& database)
 TTestDatabase::TTestDatabase()
 {
     // The subsystems' in-use checks and company-purge steps, as at start-up.
-    RegisterSubsystemRules();
+    RegisterTestRules();
     try {
         if (serverConfigured()) {
             const QString name = QStringLiteral("varelo_t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);

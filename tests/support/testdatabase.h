@@ -37,4 +37,10 @@ private:
 void RefuseRowsWith(TEnhDatabase* db, const QString& table, const QString& field, const QString& value,
                     const QString& message);
 
+// Registers the in-use checks and company-purge steps of the subsystems the
+// test program links, as start-up does for all of them; every new test
+// database calls it. Each program links one definition (support/rules/), the
+// one that matches the layer it tests.
+void RegisterTestRules();
+
 } // namespace varelo
