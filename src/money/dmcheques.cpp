@@ -11,6 +11,7 @@
 #include "data/unitofwork.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
+#include "money/moneyconstants.h"
 #include "money/paymentrules.h"
 #include "money/rounding.h"
 #include "reportengine/reportformats.h"
@@ -22,9 +23,6 @@ namespace varelo {
 
 namespace {
 
-const QString DepositKind = QStringLiteral("2");
-constexpr int PaidStatus = 9;
-constexpr int BookedTransfer = 1;
 constexpr int FirstClosedStatus = 4; // expired, void, protested, paid: left out of the totals
 
 QString Key(const QString& group, const QString& code)
@@ -213,7 +211,7 @@ void TDmCheques::InstallRules()
     c->BeforePost += [this](TEnhDataSet* ds) {
         auto field = [ds](const char* f) { return ds->FieldByName(QLatin1String(f)); };
         const QString kind = field("Kind")->AsString().trimmed();
-        if (m_mode == TChequeMode::Securities && kind != QLatin1String("0") && kind != QLatin1String("1"))
+        if (m_mode == TChequeMode::Securities && kind != PromissoryNoteKind && kind != ChequeKind)
             throw VareloError(QStringLiteral("Το είδος του αξιογράφου είναι Γραμμάτιο ή Επιταγή"));
         if (kind < DepositKind)
             RequireValue(field("Aa"));

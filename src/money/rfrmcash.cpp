@@ -1,6 +1,7 @@
 #include "rfrmcash.h"
 
 #include "core/formats.h"
+#include "core/nonecode.h"
 #include "data/enhdatabase.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
@@ -123,7 +124,7 @@ TRFrmCash::TRFrmCash(const TReportContext& context)
     });
     partner.beforePrint = [](TBandPrint& p) {
         const QString code = p.Row().Text(QStringLiteral("Partn_Cd")).trimmed();
-        if (code.isEmpty() || code == QLatin1String("******"))
+        if (code.isEmpty() || code == NoneCode)
             p.Suppress();
     };
 
