@@ -179,7 +179,7 @@ TBankTotals TDmBankMoves::Totals() const
 
 QString TDmBankMoves::TotalsText(const TBankTotals& totals)
 {
-    const QString format = QStringLiteral("#,##0.00");
+    const QString format = CurrencyAmountFormat(true);
     return QStringLiteral("Εισροές: %1  Εκροές:%2").arg(FormatFloat(format, totals.inflows),
                                                         FormatFloat(format, totals.outflows));
 }

@@ -290,7 +290,7 @@ TChequeTotals TDmCheques::Totals() const
 QString TDmCheques::TotalsText() const
 {
     const TChequeTotals t = Totals();
-    const QString format = QStringLiteral("#,##0.00");
+    const QString format = CurrencyAmountFormat(true);
     if (m_mode == TChequeMode::Securities)
         return QStringLiteral("Πληρωτέα: %1  Εισπρακτέα:%2").arg(FormatFloat(format, t.payable), FormatFloat(format, t.receivable));
     return QStringLiteral("Εισροές: %1  Εκροές:%2").arg(FormatFloat(format, t.receivable), FormatFloat(format, t.payable));

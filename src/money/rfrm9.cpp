@@ -34,7 +34,7 @@ TReportTable Read(TEnhDatabase* db, const QList<TReportColumn>& columns, const Q
 QString AmountWithCurrency(double amount, const QVariant& mark)
 {
     const bool euro = IsEuroMark(mark);
-    return FormatFloat(euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"), amount) +
+    return FormatFloat(CurrencyAmountFormat(euro), amount) +
            (euro ? QStringLiteral(" Ευρώ ") : QStringLiteral(" Δρχ. "));
 }
 

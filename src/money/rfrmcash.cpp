@@ -102,7 +102,7 @@ TRFrmCash::TRFrmCash(const TReportContext& context)
     movement.AddText({27, 2 + 2 * LineH, 70, LineH}, [](const TBandPrint& p) {
         const double amount = p.Row().Number(QStringLiteral("Amnt"));
         const bool euro = IsEuroMark(p.Row().Value(QStringLiteral("IsEuroCash")));
-        return FormatFloat(euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"), amount) +
+        return FormatFloat(CurrencyAmountFormat(euro), amount) +
                (euro ? QStringLiteral(" Ευρώ ") : QStringLiteral(" Δρχ. "));
     });
     movement.AddText({100, 2 + 2 * LineH, 40, LineH}, [this](const TBandPrint& p) {
