@@ -258,6 +258,10 @@ QString FormatAmount(double value, const TSessionContext& session) {
     return FormatFloat(session.amountFormat, value);
 }
 
+QString CurrencyAmountFormat(bool euro) {
+    return euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+}
+
 QString FormatDate(const QDate& date) {
     if (!date.isValid()) return {};
     const TFormatSettings& f = Global().Formats();

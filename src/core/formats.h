@@ -27,6 +27,11 @@ QString FormatFloat(const QString& format, double value);
 // An amount in the session's currency mode format (its amountFormat).
 QString FormatAmount(double value, const TSessionContext& session);
 
+// The format of an amount with its thousands grouped, as totals, receipts and
+// spreadsheet cells show it: "#,##0.00" for euros, "#,##0" for drachmas,
+// which have no decimals.
+QString CurrencyAmountFormat(bool euro);
+
 // The separator of thousands: "." when the decimal separator is ",", else ",".
 QChar ThousandSeparator();
 

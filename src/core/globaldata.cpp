@@ -1,4 +1,5 @@
 #include "globaldata.h"
+#include "nonecode.h"
 
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -118,7 +119,7 @@ void TGlobalData::CheckProjectCode(TEnhTable* projects, const TField* codeField)
         }
         projects->FindKey({code});
     }
-    if (code == QLatin1String("******")) return;
+    if (code == NoneCode) return;
     throw VareloError(QStringLiteral("Λάθος Κωδικός Εργου"));
 }
 

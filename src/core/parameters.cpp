@@ -2,6 +2,7 @@
 
 #include "colors.h"
 #include "formats.h"
+#include "nonecode.h"
 #include "users.h"
 
 #include "data/enhdatabase.h"
@@ -75,7 +76,7 @@ const QList<TParameterDefault>& CompanyParameterDefaults()
 {
     static const QList<TParameterDefault> rows = {
         {0, Param::LockUsedTypes, QStringLiteral("Κλείδωμα ειδών κίνησης με κινήσεις (0/1)"), QStringLiteral("0")},
-        {0, Param::DefaultProject, QStringLiteral("Προεπιλεγμένος κωδικός έργου"), QStringLiteral("******")},
+        {0, Param::DefaultProject, QStringLiteral("Προεπιλεγμένος κωδικός έργου"), NoneCode},
     };
     return rows;
 }
@@ -118,7 +119,7 @@ void CheckParameterValue(TEnhDatabase* db, int companyCode, const QString& cd, c
     } else if (code == Param::DefaultProject) {
         if (v.isEmpty())
             throw VareloError(QStringLiteral("Συμπληρώστε Κωδικό Εργου"));
-        if (v != QLatin1String("******") && (v.size() > 6 || !CodeExists(db, "PRJS", v)))
+        if (v != NoneCode && (v.size() > 6 || !CodeExists(db, "PRJS", v)))
             throw VareloError(QStringLiteral("Λάθος Κωδικός Εργου"));
     }
 }

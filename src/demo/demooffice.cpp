@@ -3,6 +3,7 @@
 #include "demotexts.h"
 
 #include "core/datafolder.h"
+#include "core/nonecode.h"
 #include "core/parameters.h"
 #include "core/referencedata.h"
 #include "data/bulkinsert.h"
@@ -12,6 +13,7 @@
 #include "housekeeping/maintenance.h"
 #include "masters/projects.h"
 #include "money/currency.h"
+#include "money/moneyconstants.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +32,6 @@ namespace {
 // Documents written per transaction: big enough that committing costs little,
 // small enough that a stop loses little and the server's memory stays low.
 constexpr int DocumentsPerTransaction = 5'000;
-const QString None = QStringLiteral("******");
 
 // Pseudo-random numbers that are the same for the same seed on every machine:
 // the generator's raw output only (the standard distributions may differ
@@ -439,8 +440,8 @@ private:
     {
         TBulkInsert partners(m_db, QStringLiteral("PARTNERS"), {"Company_Cd", "CD", "Name", "AFM", "DOY", "Grp", "IN_DATE"});
         for (int c = 1; c <= 3; ++c) {
-            if (!m_db->Exists(QStringLiteral("SELECT 1 FROM {PARTNERS} WHERE {Company_Cd} = ? AND {CD} = ?"), {c, None}))
-                partners.Add({c, None, QStringLiteral("Χωρίς συνεταίρο"), QVariant(), QVariant(), QVariant(), m_first});
+            if (!m_db->Exists(QStringLiteral("SELECT 1 FROM {PARTNERS} WHERE {Company_Cd} = ? AND {CD} = ?"), {c, NoneCode}))
+                partners.Add({c, NoneCode, QStringLiteral("Χωρίς συνεταίρο"), QVariant(), QVariant(), QVariant(), m_first});
             const int count = c == 3 ? 3 : 2;
             for (int i = 1; i <= count; ++i) {
                 const QString code = QStringLiteral("ΣΥ%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -680,8 +681,8 @@ private:
         const TKind kind = PickKind();
         const int company = PickCompany();
         const QStringList& projects = m_companyProjects[company];
-        const QString project = m_random.Chance(8) ? None : projects.at(m_random.Below(int(projects.size())));
-        const QString costCenter = m_random.Chance(30) ? None : m_random.Pick(m_costCenters);
+        const QString project = m_random.Chance(8) ? NoneCode : projects.at(m_random.Below(int(projects.size())));
+        const QString costCenter = m_random.Chance(30) ? NoneCode : m_random.Pick(m_costCenters);
         const int trnId = ++m_trnId;
         QString type, form, series;
         QString vatCode = QStringLiteral("1");
@@ -802,7 +803,7 @@ private:
 
         const double due = R2(net + vat - withheld);
         auto cash = [&](double amount) {
-            w.cash.Add({QVariant(), company, trnId, entered, date, type, p.code, None, amount, QVariant(), EuroMark});
+            w.cash.Add({QVariant(), company, trnId, entered, date, type, p.code, NoneCode, amount, QVariant(), EuroMark});
             ++m_counts.cashRows;
         };
         if (due <= 500) {
@@ -817,14 +818,14 @@ private:
                 const double amount = i == count - 1 ? R2(left) : R2(due / count);
                 left -= amount;
                 Security(w, company, trnId, p, receipt, type, date, entered, amount,
-                         m_random.Chance(85) ? QStringLiteral("1") : QStringLiteral("0"), date.addDays(m_random.Between(30, 150)));
+                         m_random.Chance(85) ? ChequeKind : PromissoryNoteKind, date.addDays(m_random.Between(30, 150)));
             }
         } else if (r < 85) {
-            Security(w, company, trnId, p, receipt, type, date, entered, due, QStringLiteral("2"), date);
+            Security(w, company, trnId, p, receipt, type, date, entered, due, DepositKind, date);
         } else {
             const double part = R2(qMin(500.0, std::floor(due * 0.1)));
             cash(part);
-            Security(w, company, trnId, p, receipt, type, date, entered, R2(due - part), QStringLiteral("1"),
+            Security(w, company, trnId, p, receipt, type, date, entered, R2(due - part), ChequeKind,
                      date.addDays(m_random.Between(30, 120)));
         }
     }
@@ -834,24 +835,24 @@ private:
     void Security(TWriters& w, int company, int trnId, const TPerson& p, bool receivable, const QString& type,
                   const QDate& date, const QDate& entered, double amount, const QString& kind, const QDate& due)
     {
-        const bool deposit = kind == QLatin1String("2");
+        const bool deposit = kind == DepositKind;
         const int id = ++m_chkId;
         const TAccount& account = m_accounts.at((company - 1 + m_random.Below(2)) % m_accounts.size());
         QVariant number;
         if (!deposit)
             number = QString::number(10'000'000 * company + 1'000'000 * kind.toInt() + ++m_chequeNumber[company * 10 + kind.toInt()]);
         const bool booked = deposit ? date.daysTo(m_until) > 5 : due <= m_until;
-        const int status = booked ? (deposit ? 1 : 9) : 0;
+        const int status = booked ? (deposit ? BookedTransfer : PaidStatus) : 0;
         const QVariant accept = receivable ? QVariant() : QVariant(p.name.left(40));
         w.securities.Add({id, company, trnId, kind, number, type, date, receivable ? QStringLiteral("0") : QStringLiteral("1"),
-                          p.code, None, status, accept, amount, account.bank, account.account, entered, due,
+                          p.code, NoneCode, status, accept, amount, account.bank, account.account, entered, due,
                           deposit ? QVariant() : QVariant(m_random.Pick(Cities()).left(15)), EuroMark,
                           deposit ? QVariant(p.iban) : QVariant()});
         ++m_counts.securities;
         if (!booked)
             return;
-        const QString kindName = kind == QLatin1String("0")   ? QStringLiteral("Γραμμάτιο")
-                                 : kind == QLatin1String("1") ? QStringLiteral("Επιταγή")
+        const QString kindName = kind == PromissoryNoteKind ? QStringLiteral("Γραμμάτιο")
+                                 : kind == ChequeKind       ? QStringLiteral("Επιταγή")
                                                               : QStringLiteral("Κατάθεση");
         QString notes;
         if (deposit)
@@ -863,7 +864,7 @@ private:
                                                       due.toString(QStringLiteral("dd/MM/yyyy")));
         const QString bankType = deposit ? (receivable ? QStringLiteral("ΒΜΠ") : QStringLiteral("ΒΜΕ"))
                                          : (receivable ? QStringLiteral("ΒΕΙ") : QStringLiteral("ΒΠΛ"));
-        w.bank.Add({++m_bankId, company, trnId, due, due, bankType, None, amount, account.bank, account.account, false,
+        w.bank.Add({++m_bankId, company, trnId, due, due, bankType, NoneCode, amount, account.bank, account.account, false,
                     notes.simplified()});
         ++m_counts.bankMoves;
     }
@@ -880,7 +881,7 @@ private:
             const int r = m_random.Below(100);
             if (r < 50) {
                 QString type = QStringLiteral("ΚΕΞ");
-                QString partner = None;
+                QString partner = NoneCode;
                 double amount = m_random.Between(500, 40000) / 100.0;
                 QVariant notes = m_random.Pick(QStringList{QStringLiteral("Ταχυδρομικά"), QStringLiteral("Καφέδες εργοταξίου"),
                                                            QStringLiteral("Διόδια"), QStringLiteral("Στάθμευση")});
@@ -915,7 +916,7 @@ private:
                     amount = m_random.Between(100, 9000) / 100.0;
                     notes = QStringLiteral("Τόκοι περιόδου");
                 }
-                w.bank.Add({++m_bankId, company, QVariant(), Entered(date), date, type, None, amount, account.bank,
+                w.bank.Add({++m_bankId, company, QVariant(), Entered(date), date, type, NoneCode, amount, account.bank,
                             account.account, true, notes});
                 ++m_counts.bankMoves;
             }

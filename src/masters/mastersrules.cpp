@@ -2,16 +2,11 @@
 
 #include "core/attachments.h"
 #include "core/subsystemrules.h"
+#include "masters/partners.h"
 
 #include "data/enhdatabase.h"
 
 namespace varelo {
-
-namespace {
-
-constexpr int PartnersRegistryIndex = 10;
-
-} // namespace
 
 void RegisterMastersRules()
 {

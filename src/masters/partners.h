@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/nonecode.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -18,7 +20,7 @@ constexpr int PartnersRegistryIndex = 10;
 constexpr int PartnersCompany = 0;
 
 // The partner that stands for "none"; no partner may be saved with it.
-inline const QString ReservedPartnerCode = QStringLiteral("******");
+inline const QString& ReservedPartnerCode = NoneCode;
 
 // One partner as the list prints it.
 struct TPartnerRow {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/nonecode.h"
 #include "core/sessioncontext.h"
 #include "data/datamodule.h"
 
@@ -21,7 +22,7 @@ class TEnhTable;
 constexpr int PersonsRegistryIndex = 12;
 
 // The code that stands for "none"; no person may take it.
-inline const QString ReservedPersonCode = QStringLiteral("******");
+inline const QString& ReservedPersonCode = NoneCode;
 
 // The refusals of a person's deletion run in this order, the persons' own
 // checks among those the subsystems register on "PERSONS" (key: the

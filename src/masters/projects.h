@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/nonecode.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -21,7 +23,7 @@ class TTreeTable;
 constexpr int TreeRootId = 1;
 constexpr int TreeItemFlag = 0;   // FLAGS of a project or cost center
 constexpr int TreeFolderFlag = 1; // FLAGS of a folder
-inline const QString ReservedTreeCode = QStringLiteral("******");
+inline const QString& ReservedTreeCode = NoneCode;
 
 // Registry entries of the two tables; attachments of a record are filed under
 // the entry's file name with the record's ID as key.

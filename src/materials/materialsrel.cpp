@@ -1,6 +1,7 @@
 #include "materialsrel.h"
 
 #include "core/fieldhelpers.h"
+#include "data/conditionbuilder.h"
 #include "data/enhdatabase.h"
 #include "data/enhtable.h"
 #include "data/field.h"
@@ -81,23 +82,16 @@ void TMaterialsRel::CheckMayDelete(const QString& supplier, const QString& supCo
 
 QList<TSupplierMaterialRow> TMaterialsRel::List(const QString& fromSupplier, const QString& toSupplier) const
 {
-    QString where;
-    QVariantList params;
-    if (!fromSupplier.trimmed().isEmpty()) {
-        where += m_db->Expand(QStringLiteral(" AND r.{CD} >= ?"));
-        params << fromSupplier.trimmed();
-    }
-    if (!toSupplier.trimmed().isEmpty()) {
-        where += m_db->Expand(QStringLiteral(" AND r.{CD} <= ?"));
-        params << toSupplier.trimmed();
-    }
+    TConditionBuilder where(QStringLiteral("r"));
+    where.CodeRange("CD", fromSupplier, toSupplier);
     const QString sql =
         m_db->Expand(QStringLiteral("SELECT r.{CD}, p.{FIRM}, r.{MaterialCode}, m.{MaterialDescription}, r.{SupCode}, "
                                     "m.{MaterialNotes} FROM {MATERIALSREL} r "
                                     "LEFT JOIN {PERSONS} p ON p.{CD} = r.{CD} "
                                     "LEFT JOIN {MATERIALS} m ON m.{MaterialCode} = r.{MaterialCode} WHERE 1 = 1")) +
-        where + m_db->Expand(QStringLiteral(" ORDER BY r.{CD}, r.{SupCode}"));
-    QSqlQuery q = m_db->Exec(sql, params);
+        (where.IsEmpty() ? QString() : QStringLiteral(" AND ") + where.Sql(m_db)) +
+        m_db->Expand(QStringLiteral(" ORDER BY r.{CD}, r.{SupCode}"));
+    QSqlQuery q = m_db->Exec(sql, where.Values());
     QList<TSupplierMaterialRow> rows;
     while (q.next()) {
         TSupplierMaterialRow r;

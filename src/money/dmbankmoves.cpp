@@ -3,6 +3,7 @@
 #include "core/fieldhelpers.h"
 #include "core/formats.h"
 #include "data/autoincrement.h"
+#include "data/conditionbuilder.h"
 #include "data/enhdatabase.h"
 #include "data/enhquery.h"
 #include "data/enhtable.h"
@@ -125,16 +126,15 @@ void TDmBankMoves::ChooseAccount(const TBankAccountKey& account)
 
 QString TDmBankMoves::Condition(const QString& alias, QVariantList& values) const
 {
-    QStringList parts;
-    if (m_companyOnly) {
-        parts << alias + QStringLiteral("{Company_cd} = ?");
-        values << m_context().companyCode;
-    }
+    TConditionBuilder c(alias);
+    if (m_companyOnly)
+        c.Equal("Company_cd", m_context().companyCode);
     if (m_account) {
-        parts << alias + QStringLiteral("{Banks_Cd} = ? AND ") + alias + QStringLiteral("{Banks1_Cd} = ?");
-        values << m_account->bank.trimmed() << m_account->account.trimmed();
+        c.Equal("Banks_Cd", m_account->bank.trimmed());
+        c.Equal("Banks1_Cd", m_account->account.trimmed());
     }
-    return Database()->Expand(parts.join(QStringLiteral(" AND ")));
+    values << c.Values();
+    return c.Sql(Database());
 }
 
 void TDmBankMoves::ShowMoves(bool companyOnly, const std::optional<TBankAccountKey>& account)
@@ -160,7 +160,7 @@ TBankTotals TDmBankMoves::Totals() const
 {
     TEnhDatabase* db = Database();
     QVariantList values;
-    const QString where = Condition(QStringLiteral("b."), values);
+    const QString where = Condition(QStringLiteral("b"), values);
     // A type whose side is not set counts as an outflow, as the statement
     // counts it.
     QSqlQuery q = db->Exec(
@@ -179,7 +179,7 @@ TBankTotals TDmBankMoves::Totals() const
 
 QString TDmBankMoves::TotalsText(const TBankTotals& totals)
 {
-    const QString format = QStringLiteral("#,##0.00");
+    const QString format = CurrencyAmountFormat(true);
     return QStringLiteral("Εισροές: %1  Εκροές:%2").arg(FormatFloat(format, totals.inflows),
                                                         FormatFloat(format, totals.outflows));
 }

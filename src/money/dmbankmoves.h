@@ -85,7 +85,7 @@ private:
     TBankOrder m_order = TBankOrder::CompanyEntry;
     TMoneyNames m_names;
     // The listed movements: "{Company_cd} = ? AND ..." with its values, the
-    // fields prefixed by `alias` ("b.") when given.
+    // fields prefixed by the table alias ("b" gives "b.{Company_cd}") when given.
     QString Condition(const QString& alias, QVariantList& values) const;
     bool m_companyOnly = true;
     std::optional<TBankAccountKey> m_account;

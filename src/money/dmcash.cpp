@@ -2,6 +2,7 @@
 
 #include "core/fieldhelpers.h"
 #include "core/users.h"
+#include "data/conditionbuilder.h"
 #include "data/enhdatabase.h"
 #include "data/enhquery.h"
 #include "data/enhtable.h"
@@ -41,31 +42,17 @@ QString IndexOf(TCashOrder order)
 QString CashCondition(TEnhDatabase* db, bool companyOnly, int companyCode, const TCashCriteria* criteria,
                       QVariantList& values)
 {
-    QStringList parts;
-    if (companyOnly) {
-        parts << QStringLiteral("{Company_cd} = ?");
-        values << companyCode;
-    }
+    TConditionBuilder c;
+    if (companyOnly)
+        c.Equal("Company_cd", companyCode);
     if (criteria) {
-        auto equal = [&](const char* field, const QString& value) {
-            if (value.trimmed().isEmpty())
-                return;
-            parts << QStringLiteral("{%1} = ?").arg(QLatin1String(field));
-            values << value.trimmed();
-        };
-        equal("Partn_Cd", criteria->partner);
-        equal("Prs_Cd", criteria->person);
-        equal("Trn_Cd", criteria->type);
-        if (criteria->fromOn && criteria->from.isValid()) {
-            parts << QStringLiteral("{Trn_Dt} >= ?");
-            values << criteria->from;
-        }
-        if (criteria->toOn && criteria->to.isValid()) {
-            parts << QStringLiteral("{Trn_Dt} <= ?");
-            values << criteria->to;
-        }
+        c.EqualCode("Partn_Cd", criteria->partner);
+        c.EqualCode("Prs_Cd", criteria->person);
+        c.EqualCode("Trn_Cd", criteria->type);
+        c.DateRange("Trn_Dt", criteria->fromOn, criteria->from, criteria->toOn, criteria->to);
     }
-    return db->Expand(parts.join(QStringLiteral(" AND ")));
+    values << c.Values();
+    return c.Sql(db);
 }
 
 TDmCash::TDmCash(TEnhDatabase* db, TContextSource context)

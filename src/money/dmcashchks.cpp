@@ -2,6 +2,7 @@
 
 #include "core/attachments.h"
 #include "core/fieldhelpers.h"
+#include "core/nonecode.h"
 #include "core/referencedata.h"
 #include "core/users.h"
 #include "data/enhdatabase.h"
@@ -12,6 +13,7 @@
 #include "data/vareloerror.h"
 #include "money/currency.h"
 #include "money/dmdocuments.h"
+#include "money/moneyconstants.h"
 #include "money/moneyrows.h"
 #include "money/paymentrules.h"
 
@@ -25,8 +27,6 @@ namespace varelo {
 namespace {
 
 constexpr int RightEditPayment = 202;
-const QString NoneCode = QStringLiteral("******");
-const QString DepositKind = QStringLiteral("2");
 const QString IbanRefused = QStringLiteral("Το ΙΒΑΝ δεν είναι αποδεκτό (Ελληνικά ΙΒΑΝ GR και 25 αριθμοί)");
 
 struct TAccountRow {
@@ -251,7 +251,7 @@ void TDmCashChks::NewRow(TEnhDataSet* ds, bool security)
         return;
     set("Pay_date", payment.entered);
     set("Status", 0);
-    set("Kind", QStringLiteral("1"));
+    set("Kind", ChequeKind);
     // A type that credits the person: the person hands over a receivable
     // security; otherwise the company gives the person a payable one.
     const int credits = Database()

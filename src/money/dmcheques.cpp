@@ -3,6 +3,7 @@
 #include "core/fieldhelpers.h"
 #include "core/formats.h"
 #include "core/referencedata.h"
+#include "data/conditionbuilder.h"
 #include "data/enhdatabase.h"
 #include "data/enhquery.h"
 #include "data/enhtable.h"
@@ -11,6 +12,7 @@
 #include "data/unitofwork.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
+#include "money/moneyconstants.h"
 #include "money/moneyoperations.h"
 #include "money/moneyrows.h"
 #include "money/paymentrules.h"
@@ -24,9 +26,6 @@ namespace varelo {
 
 namespace {
 
-const QString DepositKind = QStringLiteral("2");
-constexpr int PaidStatus = 9;
-constexpr int BookedTransfer = 1;
 constexpr int FirstClosedStatus = 4; // expired, void, protested, paid: left out of the totals
 
 QString Key(const QString& group, const QString& code)
@@ -108,45 +107,33 @@ QString ChequeOrderCaption(TChequeOrder order)
 QString ChequeCondition(TEnhDatabase* db, TChequeMode mode, bool companyOnly, int companyCode,
                         const TChequeCriteria* criteria, QVariantList& values)
 {
-    QStringList parts;
-    if (companyOnly) {
-        parts << QStringLiteral("{Company_cd} = ?");
-        values << companyCode;
-    }
-    parts << (mode == TChequeMode::Securities ? QStringLiteral("COALESCE({Kind}, '') <> '2'")
-                                              : QStringLiteral("{Kind} = '2'"));
+    TConditionBuilder b;
+    if (companyOnly)
+        b.Equal("Company_cd", companyCode);
+    if (mode == TChequeMode::Securities)
+        b.NullOrDiffers("Kind", DepositKind);
+    else
+        b.Equal("Kind", DepositKind);
     if (criteria) {
         TChequeCriteria c = *criteria;
         c.OrderDates();
-        auto equal = [&](const char* field, const QVariant& value) {
-            parts << QStringLiteral("{%1} = ?").arg(QLatin1String(field));
-            values << value;
-        };
-        if (!c.person.trimmed().isEmpty())
-            equal("Prs_cd", c.person.trimmed());
-        if (!c.partner.trimmed().isEmpty())
-            equal("Partn_Cd", c.partner.trimmed());
-        if (c.from.isValid()) {
-            parts << QStringLiteral("{Pay_date} >= ?");
-            values << c.from;
-        }
-        if (c.to.isValid()) {
-            parts << QStringLiteral("{Pay_date} <= ?");
-            values << c.to;
-        }
+        b.EqualCode("Prs_cd", c.person);
+        b.EqualCode("Partn_Cd", c.partner);
+        b.DateRange("Pay_date", c.from, c.to);
         if (c.type == 1)
-            equal("Paid", QStringLiteral("0"));
+            b.Equal("Paid", QStringLiteral("0"));
         else if (c.type == 2)
-            equal("Paid", QStringLiteral("1"));
+            b.Equal("Paid", QStringLiteral("1"));
         if (!c.account.trimmed().isEmpty()) {
             const QStringList account = c.account.split(QLatin1Char(';'));
-            equal("Bank_Cd", account.value(0).trimmed());
-            equal("BankAccCd", account.value(1).trimmed());
+            b.Equal("Bank_Cd", account.value(0).trimmed());
+            b.Equal("BankAccCd", account.value(1).trimmed());
         }
         if (c.status)
-            equal("Status", *c.status);
+            b.Equal("Status", *c.status);
     }
-    return db->Expand(parts.join(QStringLiteral(" AND ")));
+    values << b.Values();
+    return b.Sql(db);
 }
 
 TDmCheques::TDmCheques(TEnhDatabase* db, TContextSource context)
@@ -215,7 +202,7 @@ void TDmCheques::InstallRules()
     c->BeforePost += [this](TEnhDataSet* ds) {
         auto field = [ds](const char* f) { return ds->FieldByName(QLatin1String(f)); };
         const QString kind = field("Kind")->AsString().trimmed();
-        if (m_mode == TChequeMode::Securities && kind != QLatin1String("0") && kind != QLatin1String("1"))
+        if (m_mode == TChequeMode::Securities && kind != PromissoryNoteKind && kind != ChequeKind)
             throw VareloError(QStringLiteral("Το είδος του αξιογράφου είναι Γραμμάτιο ή Επιταγή"));
         if (kind < DepositKind)
             RequireValue(field("Aa"));
@@ -294,7 +281,7 @@ TChequeTotals TDmCheques::Totals() const
 QString TDmCheques::TotalsText() const
 {
     const TChequeTotals t = Totals();
-    const QString format = QStringLiteral("#,##0.00");
+    const QString format = CurrencyAmountFormat(true);
     if (m_mode == TChequeMode::Securities)
         return QStringLiteral("Πληρωτέα: %1  Εισπρακτέα:%2").arg(FormatFloat(format, t.payable), FormatFloat(format, t.receivable));
     return QStringLiteral("Εισροές: %1  Εκροές:%2").arg(FormatFloat(format, t.receivable), FormatFloat(format, t.payable));

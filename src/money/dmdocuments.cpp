@@ -2,6 +2,7 @@
 
 #include "core/attachments.h"
 #include "core/fieldhelpers.h"
+#include "core/nonecode.h"
 #include "core/parameters.h"
 #include "core/users.h"
 #include "data/cachedtable.h"
@@ -13,6 +14,7 @@
 #include "data/unitofwork.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
+#include "money/moneyconstants.h"
 #include "money/moneyoperations.h"
 #include "money/moneyrows.h"
 #include "money/paymentrules.h"
@@ -25,8 +27,6 @@ namespace varelo {
 
 namespace {
 
-constexpr int DocumentsRegistryIndex = 17;
-const QString NoneCode = QStringLiteral("******");
 const QString WrongVatCode = QStringLiteral("Λάθος Κωδικός Φ.Π.Α.");
 const QString NoSupplier = QStringLiteral("Δεν έχει οριστεί ο Προμηθευτής");
 

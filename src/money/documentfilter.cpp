@@ -1,46 +1,28 @@
 #include "documentfilter.h"
 
-#include "data/enhdatabase.h"
-
-#include <QStringList>
+#include "data/conditionbuilder.h"
 
 namespace varelo {
 
 QString DocumentCondition(TEnhDatabase* db, int frmId, bool companyOnly, int companyCode,
                           const TDocumentCriteria* criteria, QVariantList& values, QStringList* fixed)
 {
-    QStringList parts;
-    QStringList names;
-    auto equal = [&](const char* field, const QVariant& value) {
-        names << QLatin1String(field);
-        values << value;
-    };
-    equal("FrmId", frmId);
+    TConditionBuilder c;
+    c.Equal("FrmId", frmId);
     if (companyOnly)
-        equal("COMPANY_CD", companyCode);
+        c.Equal("COMPANY_CD", companyCode);
     if (criteria) {
-        if (!criteria->person.trimmed().isEmpty())
-            equal("Prs_CD", criteria->person.trimmed());
-        if (!criteria->project.trimmed().isEmpty())
-            equal("Prj_cd", criteria->project.trimmed());
-        if (!criteria->type.trimmed().isEmpty())
-            equal("TRN_CD", criteria->type.trimmed());
+        c.EqualCode("Prs_CD", criteria->person);
+        c.EqualCode("Prj_cd", criteria->project);
+        c.EqualCode("TRN_CD", criteria->type);
         if (criteria->number)
-            equal("INV_AA", *criteria->number);
-        if (criteria->fromOn && criteria->from.isValid()) {
-            parts << QStringLiteral("{Trn_Dt} >= ?");
-            values << criteria->from;
-        }
-        if (criteria->toOn && criteria->to.isValid()) {
-            parts << QStringLiteral("{Trn_Dt} <= ?");
-            values << criteria->to;
-        }
+            c.Equal("INV_AA", *criteria->number);
+        c.DateRange("Trn_Dt", criteria->fromOn, criteria->from, criteria->toOn, criteria->to);
     }
     if (fixed)
-        *fixed = names;
-    for (qsizetype i = names.size() - 1; i >= 0; --i)
-        parts.prepend(QStringLiteral("{%1} = ?").arg(names[i]));
-    return db->Expand(parts.join(QStringLiteral(" AND ")));
+        *fixed = c.FixedFields();
+    values << c.Values();
+    return c.Sql(db);
 }
 
 } // namespace varelo

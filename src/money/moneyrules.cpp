@@ -7,6 +7,7 @@
 #include "masters/transactiontypes.h"
 #include "masters/persons.h"
 #include "masters/projects.h"
+#include "money/moneyconstants.h"
 
 #include "data/enhdatabase.h"
 #include "data/vareloerror.h"
@@ -14,12 +15,6 @@
 namespace varelo {
 
 namespace {
-
-// Registry entries of the tables whose rows carry attached files.
-constexpr int CashRegistryIndex = 3;
-constexpr int ChequesRegistryIndex = 4;
-constexpr int DocumentsRegistryIndex = 17;
-constexpr int BankMovesRegistryIndex = 22;
 
 const QString InUseMessage = QStringLiteral("Δεν μπορεί να γίνει Διαγραφή!! Υπάρχουν Κινήσεις");
 
@@ -168,7 +163,7 @@ void RegisterMoneyRules()
                               },
                               [](TEnhDatabase* db, int code) {
                                   PurgeRows(db, code, QStringLiteral("CHKS"), QStringLiteral("Company_cd"),
-                                            ChequesRegistryIndex);
+                                            SecuritiesRegistryIndex);
                                   PurgeRows(db, code, QStringLiteral("BANKS1TRN"), QStringLiteral("Company_cd"),
                                             BankMovesRegistryIndex);
                               }});

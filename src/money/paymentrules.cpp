@@ -9,14 +9,6 @@
 
 namespace varelo {
 
-namespace {
-
-constexpr int PaidStatus = 9;     // a security paid through the securities window
-constexpr int BookedTransfer = 1; // a deposit whose account was updated
-const QString DepositKind = QStringLiteral("2");
-
-} // namespace
-
 double DueAmount(double net, double vat, double withheld)
 {
     return net + vat - withheld;

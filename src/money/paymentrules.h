@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money/moneyconstants.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -62,8 +64,5 @@ std::optional<TIbanBranch> IbanBranch(TEnhDatabase* db, const QString& iban);
 // Shown by the IBAN check: the bank, branch and address on three lines, or
 // "Δεν βρέθηκε!!".
 QString IbanBranchText(TEnhDatabase* db, const QString& iban);
-
-// Registry entry under which the files attached to securities are kept.
-constexpr int SecuritiesRegistryIndex = 4;
 
 } // namespace varelo

@@ -1,6 +1,7 @@
 #include "prnbanks1trn.h"
 
 #include "core/formats.h"
+#include "data/conditionbuilder.h"
 #include "data/enhdatabase.h"
 #include "reportengine/listlayout.h"
 
@@ -61,19 +62,12 @@ QString TBankStatementCriteria::Title() const
 
 std::unique_ptr<TReportSource> TPrnBanks1Trn::MovementRows(TEnhDatabase* db, const TBankStatementCriteria& criteria)
 {
-    QStringList where;
-    QVariantList params;
-    if (criteria.toOn && criteria.to.isValid()) {
-        where << QStringLiteral("b.{Trn_Dt} <= ?");
-        params << criteria.to;
-    }
+    // The movements before the period are read too: they make the balance carried.
+    TConditionBuilder where(QStringLiteral("b"));
+    where.DateRange("Trn_Dt", false, QDate(), criteria.toOn, criteria.to);
     if (!criteria.bank.trimmed().isEmpty()) {
-        where << QStringLiteral("b.{Banks_Cd} = ?");
-        params << criteria.bank.trimmed();
-        if (!criteria.account.trimmed().isEmpty()) {
-            where << QStringLiteral("b.{Banks1_Cd} = ?");
-            params << criteria.account.trimmed();
-        }
+        where.EqualCode("Banks_Cd", criteria.bank);
+        where.EqualCode("Banks1_Cd", criteria.account);
     }
     // The side comes from the type: Banks 1 an inflow, anything else an outflow.
     const QString sql = db->Expand(
@@ -85,8 +79,8 @@ std::unique_ptr<TReportSource> TPrnBanks1Trn::MovementRows(TEnhDatabase* db, con
                        "LEFT JOIN {BANKS} k ON k.{CD} = b.{Banks_Cd} "
                        "LEFT JOIN {BANKS1} a ON a.{Bank_Cd} = b.{Banks_Cd} AND a.{Cd} = b.{Banks1_Cd}%1 "
                        "ORDER BY b.{Banks_Cd}, b.{Banks1_Cd}, b.{Trn_Dt}, b.{Id}")
-            .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))));
-    return std::make_unique<TQuerySource>(db, sql, params, Columns());
+            .arg(where.IsEmpty() ? QString() : QStringLiteral(" WHERE ") + where.Sql(db)));
+    return std::make_unique<TQuerySource>(db, sql, where.Values(), Columns());
 }
 
 QString TPrnBanks1Trn::Money(double value) const

@@ -1,8 +1,10 @@
 #include "prncheques.h"
 
 #include "core/formats.h"
+#include "core/referencedata.h"
 #include "data/enhdatabase.h"
 #include "data/rowstream.h"
+#include "money/moneyconstants.h"
 #include "money/rounding.h"
 #include "reportengine/listlayout.h"
 #include "reportengine/reportformats.h"
@@ -87,12 +89,14 @@ std::unique_ptr<TReportSource> TPrnCheques::ChequeRows(TEnhDatabase* db, const T
     QVariantList params;
     QString condition = ChequeCondition(db, choice.mode, choice.companyOnly, choice.company,
                                         choice.criteria ? &*choice.criteria : nullptr, params);
+    // The status of a deposit is a transfer state, that of a security a security status.
+    params = QVariantList{DepositKind, ValueList::TransferStates, ValueList::SecurityStatus} + params;
     // The window's condition names the table's fields bare: here they are c's.
     const QString sql = db->Expand(
         QStringLiteral(
             "SELECT c.{Kind}, k.{DESCR}, a.{DESCR}, c.{Status}, c.{Accept}, c.{In_date}, c.{Aa}, c.{Pay_date}, "
             "c.{Paid}, p.{FIRM}, c.{IBAN}, c.{Amnt}, c.{IsEuroChek}, "
-            "(SELECT s.{Dscr} FROM {PRMHLP} s WHERE s.{Category} = CASE WHEN c.{Kind} = '2' THEN '6' ELSE '2' END "
+            "(SELECT s.{Dscr} FROM {PRMHLP} s WHERE s.{Category} = CASE WHEN c.{Kind} = ? THEN ? ELSE ? END "
             "AND s.{CD} = CAST(c.{Status} AS VARCHAR(6)) ORDER BY s.{Id} LIMIT 1) "
             "FROM (SELECT * FROM {CHKS} WHERE %1) c LEFT JOIN {BANKS} k ON k.{CD} = c.{Bank_Cd} "
             "LEFT JOIN {BANKS1} a ON a.{Bank_Cd} = c.{Bank_Cd} AND a.{Cd} = c.{BankAccCd} "
@@ -101,8 +105,8 @@ std::unique_ptr<TReportSource> TPrnCheques::ChequeRows(TEnhDatabase* db, const T
     const int decimals = euroMode ? 2 : 0;
     auto fill = [euroMode, decimals, amountFormat](const TRowStream& q, QVariantList& v) {
         const QString kind = q.Value(0).toString().trimmed();
-        v[0] = kind == QLatin1String("1")   ? QStringLiteral("Επιταγή")
-               : kind == QLatin1String("0") ? QStringLiteral("Γραμμάτιο")
+        v[0] = kind == ChequeKind           ? QStringLiteral("Επιταγή")
+               : kind == PromissoryNoteKind ? QStringLiteral("Γραμμάτιο")
                                             : QString();
         v[1] = (q.Value(1).toString().trimmed() + QLatin1Char(' ') + q.Value(2).toString().trimmed()).trimmed();
         v[2] = QLatin1Char(' ') + q.Value(13).toString().trimmed();

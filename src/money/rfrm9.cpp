@@ -1,6 +1,5 @@
 #include "rfrm9.h"
 
-#include "core/formats.h"
 #include "data/enhdatabase.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
@@ -15,7 +14,7 @@ namespace varelo {
 
 namespace {
 
-constexpr double LineH = 5.5;
+constexpr double LineH = ReceiptLineHeight;
 
 TReportTable Read(TEnhDatabase* db, const QList<TReportColumn>& columns, const QString& sql,
                   const QVariantList& params)
@@ -29,13 +28,6 @@ TReportTable Read(TEnhDatabase* db, const QList<TReportColumn>& columns, const Q
         table.AddRow(values);
     }
     return table;
-}
-
-QString AmountWithCurrency(double amount, const QVariant& mark)
-{
-    const bool euro = IsEuroMark(mark);
-    return FormatFloat(euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"), amount) +
-           (euro ? QStringLiteral(" Ευρώ ") : QStringLiteral(" Δρχ. "));
 }
 
 } // namespace
@@ -117,24 +109,12 @@ TRFrm9::TRFrm9(const TReportContext& context)
 {
     SetTitle(QStringLiteral("Απόδειξη Πληρωμής"));
 
-    TReportBand& title = AddTitle(22);
-    title.AddLabel({0, 0, 190, 9}, QStringLiteral("Απόδειξη Πληρωμής")).Font(14, true).Center();
-    title.AddLabel({0, 13, 25, LineH}, QStringLiteral("Εταιρεία :")).Bold();
-    title.AddText({25, 13, 165, LineH}, [](const TBandPrint& p) {
-        return p.Row().Text(QStringLiteral("COMPANY_CD")) + QStringLiteral("  ") +
-               p.Row().Text(QStringLiteral("CompanyName"));
-    });
+    AddReceiptTitle(AddTitle(22), QStringLiteral("Απόδειξη Πληρωμής"), QStringLiteral("COMPANY_CD"));
 
     TReportBand& detail = AddDetail(0.1);
     AddReceiptPerson(detail, QStringLiteral("Prs_CD"), QStringLiteral("Firm"));
 
-    TReportBand& movement = detail.AddChild(3 * LineH + 4);
-    movement.AddLabel({2, 2, 25, LineH}, QStringLiteral("Ημ/νία"));
-    movement.AddField({27, 2, 30, LineH}, QStringLiteral("Trn_Dt"));
-    movement.AddLabel({2, 2 + LineH, 60, LineH}, QStringLiteral("Αιτία Κίνησης / Περιγραφή"));
-    movement.AddText({62, 2 + LineH, 126, LineH}, [](const TBandPrint& p) {
-        return p.Row().Text(QStringLiteral("TRN_CD")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("TrnDesc"));
-    }).Elide();
+    TReportBand& movement = AddReceiptMovement(detail, QStringLiteral("TRN_CD"));
     movement.AddLabel({2, 2 + 2 * LineH, 60, LineH}, QStringLiteral("Κωδ. Εργου/Περιγραφή"));
     movement.AddText({62, 2 + 2 * LineH, 126, LineH}, [](const TBandPrint& p) {
         return p.Row().Text(QStringLiteral("Prj_cd")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("ErgoDesc"));
@@ -147,7 +127,7 @@ TRFrm9::TRFrm9(const TReportContext& context)
     cashHead.AddLabel({100, 1, 40, LineH}, QStringLiteral("Ποσό")).Bold().Right();
     cashHead.AddRule(LineH + 1.5, 0, 190).lineColour = true;
     cash.AddText({2, 0, 70, LineH}, [](const TBandPrint& p) {
-        return AmountWithCurrency(p.Row().Number(QStringLiteral("Amnt")), p.Row().Value(QStringLiteral("IsEuroCash")));
+        return ReceiptAmountWithCurrency(p.Row().Number(QStringLiteral("Amnt")), p.Row().Value(QStringLiteral("IsEuroCash")));
     });
     cash.AddText({100, 0, 40, LineH}, [this](const TBandPrint& p) {
         const double factor = Factor(p.Row().Text(QStringLiteral("IsEuroCash")));
@@ -165,7 +145,7 @@ TRFrm9::TRFrm9(const TReportContext& context)
     head.AddRule(LineH + 3.5, 0, 190).lineColour = true;
     securities.AddField({28, 0, 28, LineH}, QStringLiteral("Aa")).Elide();
     securities.AddText({57, 0, 40, LineH}, [](const TBandPrint& p) {
-        return AmountWithCurrency(p.Row().Number(QStringLiteral("Amnt")), p.Row().Value(QStringLiteral("IsEuroChek")));
+        return ReceiptAmountWithCurrency(p.Row().Number(QStringLiteral("Amnt")), p.Row().Value(QStringLiteral("IsEuroChek")));
     });
     securities.AddField({98, 0, 5, LineH}, QStringLiteral("Paid"));
     securities.AddField({104, 0, 22, LineH}, QStringLiteral("Pay_date"));
@@ -176,14 +156,7 @@ TRFrm9::TRFrm9(const TReportContext& context)
     }).Right();
 
     TReportBand& total = AddSummary(6 * LineH);
-    total.AddRule(1, 0, 190).lineColour = true;
-    total.AddLabel({2, 3, 60, LineH}, QStringLiteral("Σύνολικό ποσό Εγγραφής")).Bold();
-    total.AddText({62, 3, 40, LineH}, [this](const TBandPrint&) { return Amount(Total(), TZeroText::Blank); })
-        .Right()
-        .Bold();
-    total.AddText({104, 3, 30, LineH}, [this](const TBandPrint&) {
-        return Context().euroMode ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές");
-    }).Bold();
+    AddReceiptTotal(total, *this, [this](const TBandPrint&) { return Amount(Total(), TZeroText::Blank); });
     total.AddText({2, 3 + LineH + 1, 188, LineH}, [this](const TBandPrint&) { return TotalInWords(); }).Elide();
     AddReceiptSignature(total, 3 + 3 * LineH, QStringLiteral("                /              / 20"));
 }

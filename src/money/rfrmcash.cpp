@@ -1,6 +1,6 @@
 #include "rfrmcash.h"
 
-#include "core/formats.h"
+#include "core/nonecode.h"
 #include "data/enhdatabase.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
@@ -12,7 +12,7 @@ namespace varelo {
 
 namespace {
 
-constexpr double LineH = 5.5;
+constexpr double LineH = ReceiptLineHeight;
 
 QList<TReportColumn> Columns()
 {
@@ -74,12 +74,7 @@ TRFrmCash::TRFrmCash(const TReportContext& context)
 {
     SetTitle(QStringLiteral("Απόδειξη Κίνησης Ταμείου"));
 
-    TReportBand& title = AddTitle(22);
-    title.AddLabel({0, 0, 190, 9}, QStringLiteral("Απόδειξη Κίνησης Ταμείου")).Font(14, true).Center();
-    title.AddLabel({0, 13, 25, LineH}, QStringLiteral("Εταιρεία :")).Bold();
-    title.AddText({25, 13, 165, LineH}, [](const TBandPrint& p) {
-        return p.Row().Text(QStringLiteral("Company_cd")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("CompanyName"));
-    });
+    AddReceiptTitle(AddTitle(22), QStringLiteral("Απόδειξη Κίνησης Ταμείου"), QStringLiteral("Company_cd"));
 
     TReportBand& detail = AddDetail(0.1);
     // The person, only when the row names one.
@@ -89,20 +84,11 @@ TRFrmCash::TRFrmCash(const TReportContext& context)
             p.Suppress();
     };
 
-    TReportBand& movement = detail.AddChild(3 * LineH + 4);
-    movement.AddLabel({2, 2, 25, LineH}, QStringLiteral("Ημ/νία"));
-    movement.AddField({27, 2, 30, LineH}, QStringLiteral("Trn_Dt"));
-    movement.AddLabel({2, 2 + LineH, 60, LineH}, QStringLiteral("Αιτία Κίνησης / Περιγραφή"));
-    movement.AddText({62, 2 + LineH, 126, LineH}, [](const TBandPrint& p) {
-        return p.Row().Text(QStringLiteral("Trn_Cd")) + QStringLiteral("  ") + p.Row().Text(QStringLiteral("TrnDesc"));
-    }).Elide();
+    TReportBand& movement = AddReceiptMovement(detail, QStringLiteral("Trn_Cd"));
     movement.AddLabel({2, 2 + 2 * LineH, 25, LineH}, QStringLiteral("Ποσό"));
     // The amount in its own currency, then in the program's.
     movement.AddText({27, 2 + 2 * LineH, 70, LineH}, [](const TBandPrint& p) {
-        const double amount = p.Row().Number(QStringLiteral("Amnt"));
-        const bool euro = IsEuroMark(p.Row().Value(QStringLiteral("IsEuroCash")));
-        return FormatFloat(euro ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"), amount) +
-               (euro ? QStringLiteral(" Ευρώ ") : QStringLiteral(" Δρχ. "));
+        return ReceiptAmountWithCurrency(p.Row().Number(QStringLiteral("Amnt")), p.Row().Value(QStringLiteral("IsEuroCash")));
     });
     movement.AddText({100, 2 + 2 * LineH, 40, LineH}, [this](const TBandPrint& p) {
         const double factor = Factor(p.Row().Text(QStringLiteral("IsEuroCash")));
@@ -123,7 +109,7 @@ TRFrmCash::TRFrmCash(const TReportContext& context)
     });
     partner.beforePrint = [](TBandPrint& p) {
         const QString code = p.Row().Text(QStringLiteral("Partn_Cd")).trimmed();
-        if (code.isEmpty() || code == QLatin1String("******"))
+        if (code.isEmpty() || code == NoneCode)
             p.Suppress();
     };
 
@@ -131,14 +117,7 @@ TRFrmCash::TRFrmCash(const TReportContext& context)
     notes.AddField({2, 1, 186, LineH}, QStringLiteral("Notes")).Wrap(true);
 
     TReportBand& total = detail.AddChild(5 * LineH);
-    total.AddRule(1, 0, 190).lineColour = true;
-    total.AddLabel({2, 3, 60, LineH}, QStringLiteral("Σύνολικό ποσό Εγγραφής")).Bold();
-    total.AddText({62, 3, 40, LineH}, [this](const TBandPrint& p) {
-        return Amount(Converted(p.Row()), TZeroText::Blank);
-    }).Right().Bold();
-    total.AddText({104, 3, 30, LineH}, [this](const TBandPrint&) {
-        return Context().euroMode ? QStringLiteral("Ευρώ") : QStringLiteral("Δραχμές");
-    }).Bold();
+    AddReceiptTotal(total, *this, [this](const TBandPrint& p) { return Amount(Converted(p.Row()), TZeroText::Blank); });
     AddReceiptSignature(total, 3 + 2 * LineH, QStringLiteral("                /                / 20"));
 }
 

@@ -1,5 +1,6 @@
 #include "reportexport.h"
 
+#include "core/formats.h"
 #include "core/systemerrors.h"
 #include "csvwriter.h"
 #include "report.h"
@@ -309,7 +310,8 @@ void ExportXlsx(TReportSource& rows, const QString& title, const QString& path, 
     lxw_format* head = workbook_add_format(workbook);
     format_set_bold(head);
     lxw_format* amount = workbook_add_format(workbook);
-    format_set_num_format(amount, context.euroMode ? "#,##0.00" : "#,##0");
+    const QByteArray amountFormat = CurrencyAmountFormat(context.euroMode).toLatin1();
+    format_set_num_format(amount, amountFormat.constData());
     lxw_format* date = workbook_add_format(workbook);
     format_set_num_format(date, "dd/mm/yyyy");
 

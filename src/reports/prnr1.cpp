@@ -223,7 +223,7 @@ void TPrnR1::BuildDetail()
                     return QString();
                 if (i == 4)
                     return FormatFloat(QStringLiteral("0.00"), v.toDouble()) + QStringLiteral(" %");
-                return FormatFloat(QStringLiteral("#,##0.00"), v.toDouble());
+                return FormatFloat(CurrencyAmountFormat(true), v.toDouble());
             });
             item.Shrink();
             if (i >= 2)

@@ -25,7 +25,8 @@ std::function<QString(QWidget*)>& TFrmPrnPersons::CsvFileChooser()
     return chooser;
 }
 
-TFrmPrnPersons::TFrmPrnPersons(TEnhDatabase* db, QWidget* parent) : QDialog(parent), m_db(db)
+TFrmPrnPersons::TFrmPrnPersons(TEnhDatabase* db, QWidget* parent)
+    : TCriteriaDialog(QStringLiteral("OK"), parent), m_db(db)
 {
     setWindowTitle(QStringLiteral("Κατάσταση Προσώπων"));
     setObjectName(QStringLiteral("FrmPrnPersons"));
@@ -61,23 +62,15 @@ TFrmPrnPersons::TFrmPrnPersons(TEnhDatabase* db, QWidget* parent) : QDialog(pare
         });
 
     chkCsv = new QCheckBox(QStringLiteral("Δημιουργία αρχείου CSV (Excel)"), this);
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    btnOk = OkButton();
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = CancelButton();
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(sort);
     groups->addWidget(show);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(groups);
-    layout->addWidget(chkCsv);
-    layout->addLayout(buttons);
+    Body()->addLayout(groups);
+    Body()->addWidget(chkCsv);
 }
 
 TPersonsCriteria TFrmPrnPersons::Criteria() const
@@ -105,13 +98,7 @@ void TFrmPrnPersons::RunReport()
             }
             TPrnPersons printout(ReportContextOf(*Global().Session), criteria.Title());
             printout.SetSource(TPrnPersons::PersonRows(m_db, criteria));
-            // No second print while the preview is open.
-            btnOk->setEnabled(false);
-            struct TEnableAgain {
-                QPushButton* button;
-                ~TEnableAgain() { button->setEnabled(true); }
-            } enableAgain{btnOk};
-            ShowPreview(printout, this);
+            RunWithOkDisabled([&] { ShowPreview(printout, this); });
         },
         this);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "masters/prnpersons.h"
+#include "ui/criteriadialog.h"
 #include "ui/windowmodel.h"
 
-#include <QDialog>
 #include <functional>
 
 class QCheckBox;
@@ -17,7 +17,7 @@ class TReport;
 
 // Criteria of "Κατάσταση Προσώπων": order, which persons, and whether the
 // list's CSV file is written too. Comes back after each preview until "Ακυρο".
-class TFrmPrnPersons : public QDialog, public IReportCriteria {
+class TFrmPrnPersons : public TCriteriaDialog, public IReportCriteria {
     Q_OBJECT
 public:
     TFrmPrnPersons(TEnhDatabase* db, QWidget* parent = nullptr);

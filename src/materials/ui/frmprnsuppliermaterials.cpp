@@ -12,9 +12,7 @@
 #include "ui/errorhandler.h"
 #include "core/globaldata.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,7 +26,7 @@ const QString ToField = TDmPrnSupplierMaterials::ToField();
 } // namespace
 
 TFrmPrnSupplierMaterials::TFrmPrnSupplierMaterials(TEnhDatabase* db, const QString& supplier, QWidget* parent)
-    : QDialog(parent), m_db(db)
+    : TCriteriaDialog(QStringLiteral("OK"), parent), m_db(db)
 {
     setWindowTitle(QStringLiteral("Κατάσταση υλικών προμηθευτή"));
     setObjectName(QStringLiteral("FrmPrnSupplierMaterials"));
@@ -37,39 +35,22 @@ TFrmPrnSupplierMaterials::TFrmPrnSupplierMaterials(TEnhDatabase* db, const QStri
     m_dm = std::make_unique<TDmPrnSupplierMaterials>(db, supplier);
     m_source = new TEnhDataSource(m_dm->Criteria(), this);
 
-    auto* group = new QGroupBox(QStringLiteral("Προμηθευτής"), this);
-    auto lookup = [&](const QString& field, const char* name) {
-        auto* combo = new TDBLookupCombo(group);
-        combo->setObjectName(QString::fromLatin1(name));
-        combo->Bind(m_source, field);
-        combo->SetListSource(m_dm->Persons(), QStringLiteral("CD"), QStringLiteral("FIRM"));
-        combo->setMinimumWidth(320);
-        return combo;
-    };
-    cbFrom = lookup(FromField, "cbFrom");
-    cbTo = lookup(ToField, "cbTo");
-    auto* form = new QFormLayout(group);
-    form->addRow(QStringLiteral("Από κωδικό"), cbFrom);
-    form->addRow(QStringLiteral("Εως κωδικό"), cbTo);
+    const TCodeRange codes = AddCodes(QStringLiteral("Προμηθευτής"), m_source, FromField, ToField, m_dm->Persons(),
+                                      QStringLiteral("CD"), QStringLiteral("FIRM"));
+    cbFrom = codes.cbFrom;
+    cbTo = codes.cbTo;
+    btnOk = OkButton();
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = CancelButton();
+    Body()->addWidget(codes.box);
+}
 
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
-    connect(btnOk, &QPushButton::clicked, this, [this] {
-        // The bounds as typed; a code the list lacks is refused in its box.
-        if (cbFrom->UpdateRecord() && cbTo->UpdateRecord() &&
-            RunGuarded([this] { m_dm->Criteria()->CheckBrowseMode(); }, this))
-            accept();
-    });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+void TFrmPrnSupplierMaterials::OkClicked()
+{
+    // The bounds as typed; a code the list lacks is refused in its box.
+    if (cbFrom->UpdateRecord() && cbTo->UpdateRecord() &&
+        RunGuarded([this] { m_dm->Criteria()->CheckBrowseMode(); }, this))
+        accept();
 }
 
 TFrmPrnSupplierMaterials::~TFrmPrnSupplierMaterials()
@@ -93,13 +74,7 @@ void TFrmPrnSupplierMaterials::RunReport()
         [this] {
             TPrnSupplierMaterials printout(ReportContextOf(*Global().Session));
             printout.SetData(TPrnSupplierMaterials::Rows(TMaterialsRel(m_db).List(FromSupplier(), ToSupplier())));
-            // No second print while the preview is open.
-            btnOk->setEnabled(false);
-            struct TEnableAgain {
-                QPushButton* button;
-                ~TEnableAgain() { button->setEnabled(true); }
-            } enableAgain{btnOk};
-            ShowPreview(printout, this);
+            RunWithOkDisabled([&] { ShowPreview(printout, this); });
         },
         this);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/criteriadialog.h"
 #include "ui/windowmodel.h"
 
-#include <QDialog>
 #include <memory>
 
 class QPushButton;
@@ -17,7 +17,7 @@ class TEnhDatabase;
 // Criteria of "Κατάσταση υλικών προμηθευτή": the suppliers from one code to
 // another ("Από κωδικό", "Εως κωδικό"), both starting at the given supplier.
 // Comes back after each preview until "Ακυρο".
-class TFrmPrnSupplierMaterials : public QDialog, public IReportCriteria {
+class TFrmPrnSupplierMaterials : public TCriteriaDialog, public IReportCriteria {
     Q_OBJECT
 public:
     TFrmPrnSupplierMaterials(TEnhDatabase* db, const QString& supplier, QWidget* parent = nullptr);
@@ -34,6 +34,9 @@ public:
     TDBLookupCombo* cbTo = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
+
+protected:
+    void OkClicked() override;
 
 private:
     TEnhDatabase* m_db;

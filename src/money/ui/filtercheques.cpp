@@ -3,15 +3,12 @@
 #include "data/enhdatasource.h"
 #include "data/enhmemdataset.h"
 #include "data/field.h"
-#include "ui/daterangebox.h"
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
-#include "ui/errorhandler.h"
 #include "core/globaldata.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -21,7 +18,7 @@
 
 namespace varelo {
 
-TFilterCheques::TFilterCheques(TDmCheques* dm, QWidget* parent) : QDialog(parent)
+TFilterCheques::TFilterCheques(TDmCheques* dm, QWidget* parent) : TCriteriaDialog(QStringLiteral("Εφαρμογή"), parent)
 {
     setObjectName(QStringLiteral("FilterCheques"));
     setWindowTitle(QStringLiteral("Φίλτρα"));
@@ -74,8 +71,8 @@ TFilterCheques::TFilterCheques(TDmCheques* dm, QWidget* parent) : QDialog(parent
     cbStatus->setCurrentIndex(c.status ? std::max(0, cbStatus->findData(*c.status)) : 0);
 
     const TDateRange range =
-        AddDateRange(this, securities ? QStringLiteral("Ημερομηνία Λήξης") : QStringLiteral("Ημερομηνία κατάθεσης"),
-                     m_source, QStringLiteral("FromDate"), QStringLiteral("ToDate"), false);
+        AddDates(securities ? QStringLiteral("Ημερομηνία Λήξης") : QStringLiteral("Ημερομηνία κατάθεσης"), m_source,
+                 QStringLiteral("FromDate"), QStringLiteral("ToDate"), false);
     grpDates = range.box;
     edFrom = range.edFrom;
     edTo = range.edTo;
@@ -94,8 +91,7 @@ TFilterCheques::TFilterCheques(TDmCheques* dm, QWidget* parent) : QDialog(parent
     tg->addWidget(rbReceivable);
     tg->addWidget(rbPayable);
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QFormLayout* form = AddForm();
     form->addRow(QStringLiteral("Πρόσωπο"), cbPerson);
     form->addRow(QStringLiteral("Συνεταίρος"), cbPartner);
     form->addRow(QStringLiteral("Τραπεζικός Λογαριασμός"), cbAccount);
@@ -103,24 +99,13 @@ TFilterCheques::TFilterCheques(TDmCheques* dm, QWidget* parent) : QDialog(parent
     if (!securities)
         form->setRowVisible(cbPartner, false);
 
-    btnApply = new QPushButton(QStringLiteral("Εφαρμογή"), this);
+    btnApply = OkButton();
     btnApply->setObjectName(QStringLiteral("btnApply"));
-    btnApply->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnApply, &QPushButton::clicked, this, [this] { RunGuarded([this] { ApplyClick(); }, this); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    btnCancel = CancelButton();
     auto* groups = new QHBoxLayout;
     groups->addWidget(grpDates, 1);
     groups->addWidget(grpType);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnApply);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(groups);
-    layout->addLayout(buttons);
+    Body()->addLayout(groups);
     adjustSize();
 }
 

@@ -2,7 +2,7 @@
 
 #include "money/dmcheques.h"
 
-#include <QDialog>
+#include "ui/criteriadialog.h"
 
 class QComboBox;
 class QGroupBox;
@@ -21,7 +21,7 @@ class TEnhDataSource;
 // places with it) and the type. It starts from the shared criteria;
 // "Εφαρμογή" stores them. The dates typed are kept for next time also when
 // the dialog is cancelled.
-class TFilterCheques : public QDialog {
+class TFilterCheques : public TCriteriaDialog {
     Q_OBJECT
 public:
     TFilterCheques(TDmCheques* dm, QWidget* parent = nullptr);
@@ -42,6 +42,9 @@ public:
     QRadioButton* rbPayable = nullptr;
     QPushButton* btnApply = nullptr;
     QPushButton* btnCancel = nullptr;
+
+protected:
+    void OkClicked() override { ApplyClick(); }
 
 private:
     void OrderDates();

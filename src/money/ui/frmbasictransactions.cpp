@@ -8,6 +8,7 @@
 #include "masters/ui/frmprojectselect.h"
 #include "money/currency.h"
 #include "money/documentfilter.h"
+#include "money/moneyconstants.h"
 #include "money/ui/frmfiltertrn.h"
 #include "money/ui/frmtransactionslist.h"
 #include "ui/dblookupcombo.h"
@@ -44,7 +45,6 @@ namespace varelo {
 
 namespace {
 
-constexpr int DocumentsRegistryIndex = 17;
 constexpr int ImageNoAttachment = 34;
 constexpr int ImageAttachment = 35;
 

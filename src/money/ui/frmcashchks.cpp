@@ -272,7 +272,7 @@ void TFrmCashChks::UpdateControls()
     TEnhTable* payments = m_dm->Payments()->Documents();
     const bool any = payments->Active() && (payments->IsEditing() || !payments->IsEmpty());
     const TField* withheld = payments->FieldByName(QStringLiteral("PARAKRATHSH"));
-    lblWithholding->setText(any ? FormatFloat(QStringLiteral("#,##0.00"), withheld->AsFloat()) : QString());
+    lblWithholding->setText(any ? FormatFloat(CurrencyAmountFormat(true), withheld->AsFloat()) : QString());
     // The rows change only while the user may change the payment.
     const bool may = m_dm->MayEdit();
     grdCash->SetReadOnly(!may);

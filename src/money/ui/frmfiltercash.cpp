@@ -5,23 +5,19 @@
 #include "data/field.h"
 #include "money/dmcash.h"
 #include "money/documentfilter.h"
-#include "ui/daterangebox.h"
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
-#include "ui/errorhandler.h"
 #include "core/globaldata.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace varelo {
 
-TFrmFilterCash::TFrmFilterCash(TDmCash* dm, QWidget* parent) : QDialog(parent)
+TFrmFilterCash::TFrmFilterCash(TDmCash* dm, QWidget* parent) : TCriteriaDialog(QStringLiteral("Εφαρμογή"), parent)
 {
     setObjectName(QStringLiteral("FrmFilterCash"));
     setWindowTitle(QStringLiteral("Φίλτρα"));
@@ -58,8 +54,8 @@ TFrmFilterCash::TFrmFilterCash(TDmCash* dm, QWidget* parent) : QDialog(parent)
     cbPerson = lookup("Prs_Cd", TCashList::Persons, QStringLiteral("CD"), QStringLiteral("FIRM"), "cbPerson");
     cbType = lookup("Trn_Cd", TCashList::Types, QStringLiteral("CD"), QStringLiteral("DESCR"), "cbType");
 
-    const TDateRange range = AddDateRange(this, QStringLiteral("Ημερομηνία "), m_source, QStringLiteral("FromDate"),
-                                          QStringLiteral("ToDate"), true);
+    const TDateRange range = AddDates(QStringLiteral("Ημερομηνία "), m_source, QStringLiteral("FromDate"),
+                                      QStringLiteral("ToDate"), true);
     QGroupBox* dates = range.box;
     chkFrom = range.chkFrom;
     chkTo = range.chkTo;
@@ -68,27 +64,15 @@ TFrmFilterCash::TFrmFilterCash(TDmCash* dm, QWidget* parent) : QDialog(parent)
     chkFrom->setChecked(c.fromOn);
     chkTo->setChecked(c.toOn);
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QFormLayout* form = AddForm();
     form->addRow(QStringLiteral("Συνεταίρος"), cbPartner);
     form->addRow(QStringLiteral("Πρόσωπο"), cbPerson);
     form->addRow(QStringLiteral("Κωδικός Κίνησης"), cbType);
 
-    btnApply = new QPushButton(QStringLiteral("Εφαρμογή"), this);
+    btnApply = OkButton();
     btnApply->setObjectName(QStringLiteral("btnApply"));
-    btnApply->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnApply, &QPushButton::clicked, this, [this] { RunGuarded([this] { ApplyClick(); }, this); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnApply);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(dates);
-    layout->addLayout(buttons);
+    btnCancel = CancelButton();
+    Body()->addWidget(dates);
     adjustSize();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/criteriadialog.h"
 
 class QCheckBox;
 class QPushButton;
@@ -16,7 +16,7 @@ class TEnhDataSource;
 // "Φίλτρα" of the cash window: partner, person and type, and the date bounds
 // each with its box. The dates and boxes are kept for next time also when
 // the dialog is cancelled; "Εφαρμογή" keeps the codes as the criteria.
-class TFrmFilterCash : public QDialog {
+class TFrmFilterCash : public TCriteriaDialog {
     Q_OBJECT
 public:
     TFrmFilterCash(TDmCash* dm, QWidget* parent = nullptr);
@@ -33,6 +33,9 @@ public:
     TEnhDBDateEdit* edTo = nullptr;
     QPushButton* btnApply = nullptr;
     QPushButton* btnCancel = nullptr;
+
+protected:
+    void OkClicked() override { ApplyClick(); }
 
 private:
     void KeepDates();

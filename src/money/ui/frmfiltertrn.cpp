@@ -5,19 +5,14 @@
 #include "data/field.h"
 #include "money/dmdocuments.h"
 #include "money/documentfilter.h"
-#include "ui/daterangebox.h"
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
-#include "ui/errorhandler.h"
 #include "ui/numedit.h"
 #include "core/globaldata.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,7 +32,7 @@ TDBLookupCombo* Lookup(QWidget* parent, TEnhDataSource* source, const char* fiel
 
 } // namespace
 
-TFrmFilterTrn::TFrmFilterTrn(TDmDocuments* dm, QWidget* parent) : QDialog(parent)
+TFrmFilterTrn::TFrmFilterTrn(TDmDocuments* dm, QWidget* parent) : TCriteriaDialog(QStringLiteral("Εφαρμογή"), parent)
 {
     setObjectName(QStringLiteral("FrmFilterTrn"));
     setWindowTitle(QStringLiteral("Φίλτρα"));
@@ -76,8 +71,8 @@ TFrmFilterTrn::TFrmFilterTrn(TDmDocuments* dm, QWidget* parent) : QDialog(parent
     if (c.number)
         edNumber->SetValue(*c.number);
 
-    const TDateRange range = AddDateRange(this, QStringLiteral(" Ημερομηνία "), m_source, QStringLiteral("FromDate"),
-                                          QStringLiteral("ToDate"), true);
+    const TDateRange range = AddDates(QStringLiteral(" Ημερομηνία "), m_source, QStringLiteral("FromDate"),
+                                      QStringLiteral("ToDate"), true);
     QGroupBox* dates = range.box;
     chkFrom = range.chkFrom;
     chkTo = range.chkTo;
@@ -86,29 +81,17 @@ TFrmFilterTrn::TFrmFilterTrn(TDmDocuments* dm, QWidget* parent) : QDialog(parent
     chkFrom->setChecked(c.fromOn);
     chkTo->setChecked(c.toOn);
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QFormLayout* form = AddForm();
     form->addRow(QStringLiteral("Εργο"), cbProject);
     form->addRow(QStringLiteral("Πρόσωπο"), cbPerson);
     form->addRow(QStringLiteral("Κωδικός Κίνησης"), cbType);
     form->addRow(QStringLiteral("Αριθμός Παραστατικού"), edNumber);
 
-    btnApply = new QPushButton(QStringLiteral("Εφαρμογή"), this);
+    btnApply = OkButton();
     btnApply->setObjectName(QStringLiteral("btnApply"));
-    btnApply->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnApply, &QPushButton::clicked, this, [this] { RunGuarded([this] { ApplyClick(); }, this); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnApply);
-    buttons->addWidget(btnCancel);
+    btnCancel = CancelButton();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(dates);
-    layout->addLayout(buttons);
+    Body()->addWidget(dates);
     adjustSize();
 }
 

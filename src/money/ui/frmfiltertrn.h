@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/criteriadialog.h"
 
 class QCheckBox;
 class QPushButton;
@@ -19,7 +19,7 @@ class TNumEdit;
 // dates; otherwise project, person and type apply. Each date bound counts
 // only with its box ticked; they start from the last values used, the first
 // time from 1 January of this year and today.
-class TFrmFilterTrn : public QDialog {
+class TFrmFilterTrn : public TCriteriaDialog {
     Q_OBJECT
 public:
     TFrmFilterTrn(TDmDocuments* dm, QWidget* parent = nullptr);
@@ -37,6 +37,9 @@ public:
     TEnhDBDateEdit* edTo = nullptr;
     QPushButton* btnApply = nullptr;
     QPushButton* btnCancel = nullptr;
+
+protected:
+    void OkClicked() override { ApplyClick(); }
 
 private:
     TEnhClientDataset* m_values;

@@ -61,7 +61,7 @@ TFrmPayCheque::TFrmPayCheque(TDmCheques* dm, const TBankMovement& proposal, QWid
     cbAccount = new QComboBox(this);
     cbAccount->setObjectName(QStringLiteral("cbAccount"));
     cbAccount->setMinimumWidth(320);
-    edAmount = new QLineEdit(FormatFloat(QStringLiteral("#,##0.00"), proposal.amount), this);
+    edAmount = new QLineEdit(FormatFloat(CurrencyAmountFormat(true), proposal.amount), this);
     edAmount->setReadOnly(true);
     edAmount->setAlignment(Qt::AlignRight);
     edNotes = new TEnhDBEdit(this);

@@ -6,7 +6,6 @@
 #include "data/field.h"
 #include "money/dmbankmoves.h"
 #include "reportengine/ui/frmpreview.h"
-#include "ui/daterangebox.h"
 #include "ui/dblookupcombo.h"
 #include "ui/enhdbdateedit.h"
 #include "ui/errorhandler.h"
@@ -15,9 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -34,7 +31,7 @@ std::function<void(TReport&, QWidget*)>& TFrmPrnBanks1Trn::Preview()
 }
 
 TFrmPrnBanks1Trn::TFrmPrnBanks1Trn(TEnhDatabase* db, QWidget* parent)
-    : QDialog(parent), m_db(db), m_dm(std::make_unique<TDmBankMoves>(db, Global().Session))
+    : TCriteriaDialog(QStringLiteral("ΟΚ"), parent), m_db(db), m_dm(std::make_unique<TDmBankMoves>(db, Global().Session))
 {
     setObjectName(QStringLiteral("FrmPrnBanks1Trn"));
     setWindowTitle(QStringLiteral("Τραπεζικοί λογαριασμοί - Επιλογή"));
@@ -83,8 +80,8 @@ TFrmPrnBanks1Trn::TFrmPrnBanks1Trn(TEnhDatabase* db, QWidget* parent)
         }
     });
 
-    const TDateRange range = AddDateRange(this, QStringLiteral("Ημερομηνία "), m_source, QStringLiteral("FromDate"),
-                                          QStringLiteral("ToDate"), true);
+    const TDateRange range = AddDates(QStringLiteral("Ημερομηνία "), m_source, QStringLiteral("FromDate"),
+                                      QStringLiteral("ToDate"), true);
     QGroupBox* dates = range.box;
     chkFrom = range.chkFrom;
     chkTo = range.chkTo;
@@ -95,29 +92,17 @@ TFrmPrnBanks1Trn::TFrmPrnBanks1Trn(TEnhDatabase* db, QWidget* parent)
     chkPagePerAccount = new QCheckBox(QStringLiteral("Αλλαγή Σελίδας Ανά Λογαριασμό"), this);
     chkPagePerAccount->setObjectName(QStringLiteral("chkPagePerAccount"));
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QFormLayout* form = AddForm();
     form->addRow(QStringLiteral("Τράπεζα"), cbBank);
     form->addRow(QStringLiteral("Κωδικός Λογαριασμού"), cbAccount);
     form->addRow(QStringLiteral("Αριθμός Λογαριασμού"), cbAccountNo);
 
-    btnOk = new QPushButton(QStringLiteral("ΟΚ"), this);
+    btnOk = OkButton();
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOk, &QPushButton::clicked, this, [this] { RunGuarded([this] { OkClick(); }, this); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(dates);
-    layout->addWidget(chkTotalsOnly);
-    layout->addWidget(chkPagePerAccount);
-    layout->addLayout(buttons);
+    btnCancel = CancelButton();
+    Body()->addWidget(dates);
+    Body()->addWidget(chkTotalsOnly);
+    Body()->addWidget(chkPagePerAccount);
     setMinimumWidth(460);
     adjustSize();
 }

@@ -2,7 +2,9 @@
 
 #include "money/prnbanks1trn.h"
 
-#include <QDialog>
+#include "ui/criteriadialog.h"
+
+#include <memory>
 #include <functional>
 
 class QCheckBox;
@@ -21,7 +23,7 @@ class TEnhDatabase;
 // choosing one clears the other; Delete clears a box), the period with its
 // boxes, "Συγκεντρωτική" and "Αλλαγή Σελίδας Ανά Λογαριασμό". "ΟΚ" shows the
 // statement; the dialog stays until "Ακυρο".
-class TFrmPrnBanks1Trn : public QDialog {
+class TFrmPrnBanks1Trn : public TCriteriaDialog {
     Q_OBJECT
 public:
     TFrmPrnBanks1Trn(TEnhDatabase* db, QWidget* parent = nullptr);
@@ -48,6 +50,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void OkClicked() override { OkClick(); }
 
 private:
     TEnhDatabase* m_db;

@@ -193,7 +193,7 @@ void TFrmTransactions::ShowLineTotals()
     if (!lblNet)
         return;
     const TLineTotals t = Dm()->LineTotals();
-    const QString format = QStringLiteral("#,##0.00");
+    const QString format = CurrencyAmountFormat(true);
     lblNet->setText(FormatFloat(format, t.net));
     lblVat->setText(FormatFloat(format, t.vat));
     lblTotal->setText(FormatFloat(format, t.total));

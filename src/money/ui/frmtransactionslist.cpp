@@ -46,7 +46,7 @@ TFrmTransactionsList::TFrmTransactionsList(const QString& person, const QString&
     for (int r = 0; r < others.size(); ++r) {
         const TDuplicateDocument& d = others[r];
         // Each amount in its own currency's decimals.
-        const QString format = d.currency == QLatin1String("Euro") ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+        const QString format = CurrencyAmountFormat(d.currency == QLatin1String("Euro"));
         const QStringList cells{QString::number(d.company),
                                 FormatDate(d.entered),
                                 d.type,
