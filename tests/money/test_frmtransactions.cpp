@@ -69,6 +69,17 @@ class TestFrmTransactions : public QObject {
         Enter(w.edAmount, amount);
     }
 
+    // Invoice 1 of company 1 and invoice 2 moved to company 2, entered in w.
+    void EnterInvoicesOfTwoCompanies(TFrmTransactions& w)
+    {
+        EnterInvoice(w, QStringLiteral("1"), QStringLiteral("10"));
+        w.navigator->actPost->trigger();
+        EnterInvoice(w, QStringLiteral("2"), QStringLiteral("10"));
+        w.navigator->actPost->trigger();
+        db()->Exec(QStringLiteral("UPDATE PRSTRN SET COMPANY_CD = 2 WHERE INV_AA = 2"));
+        w.Documents()->Refresh();
+    }
+
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
@@ -216,11 +227,7 @@ private Q_SLOTS:
         {
             TFrmTransactions w(db());
             QVERIFY(ShowActive(w));
-            EnterInvoice(w, QStringLiteral("1"), QStringLiteral("10"));
-            w.navigator->actPost->trigger();
-            EnterInvoice(w, QStringLiteral("2"), QStringLiteral("10"));
-            w.navigator->actPost->trigger();
-            db()->Exec(QStringLiteral("UPDATE PRSTRN SET COMPANY_CD = 2 WHERE INV_AA = 2"));
+            EnterInvoicesOfTwoCompanies(w);
             w.actCompanyOnly->trigger();
             QVERIFY(!w.actCompanyOnly->isChecked());
             QCOMPARE(w.Documents()->RecordCount(), 2);
@@ -242,12 +249,7 @@ private Q_SLOTS:
     {
         TFrmTransactions w(db());
         QVERIFY(ShowActive(w));
-        EnterInvoice(w, QStringLiteral("1"), QStringLiteral("10"));
-        w.navigator->actPost->trigger();
-        EnterInvoice(w, QStringLiteral("2"), QStringLiteral("10"));
-        w.navigator->actPost->trigger();
-        db()->Exec(QStringLiteral("UPDATE PRSTRN SET COMPANY_CD = 2 WHERE INV_AA = 2"));
-        w.Documents()->Refresh();
+        EnterInvoicesOfTwoCompanies(w);
         QCOMPARE(w.Documents()->RecordCount(), 1);
         w.actCompanyOnly->trigger();
         QCOMPARE(w.Documents()->RecordCount(), 2);
