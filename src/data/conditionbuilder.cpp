@@ -58,6 +58,28 @@ TConditionBuilder& TConditionBuilder::CodeRange(const char* field, const QString
     return *this;
 }
 
+TConditionBuilder& TConditionBuilder::In(const char* field, const QVariantList& values, bool orEmpty)
+{
+    if (values.isEmpty())
+        return *this;
+    const QString column = Column(field);
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    QString test = QStringLiteral("%1 IN (%2)").arg(column, marks.join(QLatin1Char(',')));
+    if (orEmpty)
+        test = QStringLiteral("(%1 OR %2 IS NULL OR %2 = 0)").arg(test, column);
+    m_parts << test;
+    m_values << values;
+    return *this;
+}
+
+TConditionBuilder& TConditionBuilder::NullOrZero(const char* field)
+{
+    m_parts << QStringLiteral("(%1 IS NULL OR %1 = 0)").arg(Column(field));
+    return *this;
+}
+
 QString TConditionBuilder::Sql(TEnhDatabase* db) const
 {
     return db->Expand(m_parts.join(QStringLiteral(" AND ")));

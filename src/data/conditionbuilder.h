@@ -32,6 +32,11 @@ public:
     TConditionBuilder& DateRange(const char* field, bool fromOn, const QDate& from, bool toOn, const QDate& to);
     // from <= field <= to on the codes trimmed, each bound only when not blank.
     TConditionBuilder& CodeRange(const char* field, const QString& from, const QString& to);
+    // field IN (values); nothing when there are none. With orEmpty the field
+    // may also be NULL or 0 (a value never chosen).
+    TConditionBuilder& In(const char* field, const QVariantList& values, bool orEmpty = false);
+    // field IS NULL OR field = 0: a link never made.
+    TConditionBuilder& NullOrZero(const char* field);
 
     bool IsEmpty() const { return m_parts.isEmpty(); }
     // The tests joined by AND, identifiers expanded; empty without any test.

@@ -1,5 +1,7 @@
 #include "codefilter.h"
 
+#include "data/conditionbuilder.h"
+
 namespace varelo {
 
 bool TCodeFilter::AcceptsAll() const
@@ -9,32 +11,20 @@ bool TCodeFilter::AcceptsAll() const
     return from.trimmed().isEmpty() && to.trimmed().isEmpty();
 }
 
-void TCodeFilter::AppendCondition(const QString& column, QStringList& parts, QVariantList& values) const
+void TCodeFilter::AppendTo(TConditionBuilder& condition, const char* field) const
 {
     if (AcceptsAll())
         return;
     if (scenario) {
-        QStringList marks;
-        for (const QString& c : codes) {
-            marks << QStringLiteral("?");
+        QVariantList values;
+        for (const QString& c : codes)
             values << c.trimmed();
-        }
-        parts << QStringLiteral("%1 IN (%2)").arg(column, marks.join(QLatin1Char(',')));
-        return;
+        condition.In(field, values);
+    } else if (to.trimmed().isEmpty()) {
+        condition.Equal(field, from.trimmed()); // a "from" code alone is that code only
+    } else {
+        condition.CodeRange(field, from, to);
     }
-    const QString f = from.trimmed();
-    const QString t = to.trimmed();
-    if (!f.isEmpty() && t.isEmpty()) {
-        parts << QStringLiteral("%1 = ?").arg(column);
-        values << f;
-        return;
-    }
-    if (!f.isEmpty()) {
-        parts << QStringLiteral("%1 >= ?").arg(column);
-        values << f;
-    }
-    parts << QStringLiteral("%1 <= ?").arg(column);
-    values << t;
 }
 
 QString TCodeFilter::ScenarioText(QStringList codes)

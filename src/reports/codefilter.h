@@ -6,6 +6,8 @@
 
 namespace varelo {
 
+class TConditionBuilder;
+
 // A report's criterion on a code: a from-to range or a scenario.
 // - Range: a "from" code alone means that code only; a "to" code alone every
 //   code up to it; both the closed range; neither everything.
@@ -19,9 +21,9 @@ struct TCodeFilter {
     QStringList codes;
 
     bool AcceptsAll() const;
-    // Adds the condition on a column ("d.{Prs_CD}") with its bound values;
+    // Adds the condition on a field ("Prs_CD") to a condition being built;
     // nothing when every code passes.
-    void AppendCondition(const QString& column, QStringList& parts, QVariantList& values) const;
+    void AppendTo(TConditionBuilder& condition, const char* field) const;
     // "Επιλογές:3=Π01,Π02,Π03": the scenario as its box shows it (empty for none).
     static QString ScenarioText(QStringList codes);
 };

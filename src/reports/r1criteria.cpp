@@ -1,5 +1,6 @@
 #include "r1criteria.h"
 
+#include "data/conditionbuilder.h"
 #include "data/enhdatabase.h"
 #include "reportengine/reportsource.h"
 
@@ -15,42 +16,30 @@ TR1Criteria TR1Criteria::Defaults(const QDate& today)
 
 QString TR1Criteria::Condition(TEnhDatabase* db, QVariantList& values) const
 {
-    QStringList parts;
-    if (fromOn && from.isValid()) {
-        parts << QStringLiteral("d.{Trn_Dt} >= ?");
-        values << from;
-    }
+    TConditionBuilder c(QStringLiteral("d"));
+    c.DateRange("Trn_Dt", fromOn, from, false, {});
     // A delivery note converted into another document is counted there.
     if (hideConverted)
-        parts << QStringLiteral("(d.{ConvertedTo} IS NULL OR d.{ConvertedTo} = 0)");
-    if (toOn && to.isValid()) {
-        parts << QStringLiteral("d.{Trn_Dt} <= ?");
-        values << to;
-    }
-    persons.AppendCondition(QStringLiteral("d.{Prs_CD}"), parts, values);
-    projects.AppendCondition(QStringLiteral("d.{Prj_cd}"), parts, values);
-    costCenters.AppendCondition(QStringLiteral("d.{CstCntr_Cd}"), parts, values);
-    if (expenseScenario && !expenseTypes.isEmpty()) {
-        QStringList marks;
-        for (const QString& id : expenseTypes) {
-            marks << QStringLiteral("?");
-            values << id.trimmed().toInt();
-        }
-        QString test = QStringLiteral("d.{ExpencesType} IN (%1)").arg(marks.join(QLatin1Char(',')));
-        if (acceptUndetermined)
-            test = QStringLiteral("(%1 OR d.{ExpencesType} IS NULL OR d.{ExpencesType} = 0)").arg(test);
-        parts << test;
+        c.NullOrZero("ConvertedTo");
+    c.DateRange("Trn_Dt", false, {}, toOn, to);
+    persons.AppendTo(c, "Prs_CD");
+    projects.AppendTo(c, "Prj_cd");
+    costCenters.AppendTo(c, "CstCntr_Cd");
+    if (expenseScenario) {
+        QVariantList ids;
+        for (const QString& id : expenseTypes)
+            ids << id.trimmed().toInt();
+        c.In("ExpencesType", ids, acceptUndetermined);
     }
     TCodeFilter typeFilter;
     typeFilter.scenario = typeScenario;
     typeFilter.from = type;
     typeFilter.codes = types;
-    typeFilter.AppendCondition(QStringLiteral("d.{TRN_CD}"), parts, values);
-    if (currentCompanyOnly) {
-        parts << QStringLiteral("d.{COMPANY_CD} = ?");
-        values << company;
-    }
-    return db->Expand(parts.isEmpty() ? QStringLiteral("1 = 1") : parts.join(QStringLiteral(" AND ")));
+    typeFilter.AppendTo(c, "TRN_CD");
+    if (currentCompanyOnly)
+        c.Equal("COMPANY_CD", company);
+    values << c.Values();
+    return c.IsEmpty() ? QStringLiteral("1 = 1") : c.Sql(db);
 }
 
 QString PersonMovementSql(TEnhDatabase* db, const TR1Criteria& criteria, QVariantList& values)

@@ -9,7 +9,8 @@ using namespace varelo;
 
 namespace {
 
-// Cash rows to select from: company, date, type, person and partner.
+// Cash rows to select from: company, date, type, person and partner, and
+// the payment of rows 1 (0), 3 (7) and 4 (9).
 void AddRows(TEnhDatabase* db)
 {
     const QString insert = db->Expand(QStringLiteral("INSERT INTO {CASHTRN} ({Id}, {Company_cd}, {Trn_Dt}, {Trn_Cd}, "
@@ -18,6 +19,8 @@ void AddRows(TEnhDatabase* db)
     db->Exec(insert, {2, 1, QDate(2024, 2, 15), QStringLiteral("ΚΕΙ"), QStringLiteral("Π2"), QVariant()});
     db->Exec(insert, {3, 2, QDate(2024, 3, 20), QStringLiteral("ΚΕΞ"), QStringLiteral("Ο'Ν"), QStringLiteral("Σ2")});
     db->Exec(insert, {4, 2, QDate(2024, 4, 25), QStringLiteral("ΚΑΝ"), QStringLiteral("Π3"), QStringLiteral("Σ1")});
+    db->Exec(db->Expand(QStringLiteral("UPDATE {CASHTRN} SET {Trn_Id} = {Id} * 2 + 1 WHERE {Id} > 2")));
+    db->Exec(db->Expand(QStringLiteral("UPDATE {CASHTRN} SET {Trn_Id} = 0 WHERE {Id} = 1")));
 }
 
 // The Ids the condition selects, in order, as "1,3".
@@ -83,6 +86,12 @@ private Q_SLOTS:
             {"quote in a range",
              [](TConditionBuilder& c) { c.CodeRange("Prs_Cd", QStringLiteral("Ο'Ν"), QStringLiteral("Ο'Ν")); },
              QStringLiteral("3")},
+            {"in", [](TConditionBuilder& c) { c.In("Prs_Cd", {QStringLiteral("Π1"), QStringLiteral("Ο'Ν")}); },
+             QStringLiteral("1,3")},
+            {"in nothing", [](TConditionBuilder& c) { c.In("Prs_Cd", {}); }, QStringLiteral("1,2,3,4")},
+            {"in numbers", [](TConditionBuilder& c) { c.In("Trn_Id", {7, 9}); }, QStringLiteral("3,4")},
+            {"in or empty", [](TConditionBuilder& c) { c.In("Trn_Id", {7}, true); }, QStringLiteral("1,2,3")},
+            {"null or zero", [](TConditionBuilder& c) { c.NullOrZero("Trn_Id"); }, QStringLiteral("1,2")},
         };
         for (const TCase& k : cases) {
             TConditionBuilder c;
