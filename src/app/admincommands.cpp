@@ -51,6 +51,7 @@
 #include <functional>
 #include <QGuiApplication>
 #include <memory>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <termios.h>
@@ -784,6 +785,15 @@ int RunAdmin(int argc, char* argv[])
     const bool gui = NeedsGui(argc, argv);
     if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit wants the user's runtime folder and warns on a plain
+    // terminal (or a cron job) that has none: the run gets a private one,
+    // removed when it ends.
+    std::unique_ptr<QTemporaryDir> runtime;
+    if (gui && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/varelo-runtime-XXXXXX"));
+        if (runtime->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
     std::unique_ptr<QCoreApplication> application =
         gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *application;

@@ -1,6 +1,7 @@
 #include "app/admincommands.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -102,6 +103,25 @@ private Q_SLOTS:
         QString err;
         QCOMPARE(Admin({QStringLiteral("import"), QStringLiteral("banks"), m_folder, csv}, nullptr, &err), 1);
         QVERIFY2(err.contains(QStringLiteral("error in NextTok")), qPrintable(err));
+    }
+
+    // Run from a plain terminal (no screen, no runtime folder), the tool says
+    // only what it wrote: no toolkit warning.
+    void noToolkitWarnings()
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        tool.setProcessEnvironment(env);
+        const QString file = m_tmp.filePath(QStringLiteral("quiet.pdf"));
+        tool.start(QStringLiteral(VARELO_ADMIN_PROGRAM), {QStringLiteral("print"), QStringLiteral("companies"), m_folder, file});
+        QVERIFY(tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).contains(QStringLiteral("Γράφτηκε")));
     }
 
     void unknownPrintout()
