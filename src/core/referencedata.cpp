@@ -65,7 +65,7 @@ const QList<TReferenceRow>& DeliveredSubsystems()
         Row("SYSTEMS", "2", "Πληρωμές - Εισπράξεις"),
         Row("SYSTEMS", "3", "Ταμείο"),
         Row("SYSTEMS", "4", "Κινήσεις Τραπεζών"),
-        Row("SYSTEMS", "5", "Παραστατικά Υλικών"),
+        Row("SYSTEMS", "5", "Κινήσεις Υλικών"),
     };
     return rows;
 }

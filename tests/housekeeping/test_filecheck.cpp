@@ -41,7 +41,8 @@ private Q_SLOTS:
         QVERIFY(RunFileCheck(db, true, [](bool) { return true; })); // the fixed rows come in once
         QVERIFY(db->Exists(QStringLiteral("SELECT 1 FROM ACCTRNTB WHERE CD = 'ΜΕ' AND SubSys = '2'")));
         QVERIFY(db->Exists(QStringLiteral("SELECT 1 FROM PRMS WHERE COMPANY_CD = -4 AND CD = '1' AND PrmVal = 'ΜΜ'")));
-        QVERIFY(db->Exists(QStringLiteral("SELECT 1 FROM SYSTEMS WHERE CD = '5'")));
+        QCOMPARE(db->Scalar(QStringLiteral("SELECT DESCR FROM SYSTEMS WHERE CD = '5'")).toString().trimmed(),
+                 QStringLiteral("Κινήσεις Υλικών"));
 
         QStringList writes;
         db->SetTrace([&writes](const QString& sql, const QVariantList&) {

@@ -124,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(w.chkCollection->isEnabled());
 
         w.EditCurrent();
-        w.cbSubSys->setCurrentIndex(w.cbSubSys->findText(QStringLiteral("Παραστατικά Υλικών")));
+        w.cbSubSys->setCurrentIndex(w.cbSubSys->findText(QStringLiteral("Κινήσεις Υλικών")));
         Q_EMIT w.cbSubSys->activated(w.cbSubSys->currentIndex());
         QCOMPARE(w.Types()->FieldByName(QStringLiteral("SubSys"))->AsString(), QStringLiteral("5"));
         QVERIFY(!w.chkCollection->isEnabled() && !w.chkCollection->isChecked());

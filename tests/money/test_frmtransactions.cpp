@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QSettings>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace varelo;
@@ -110,6 +111,8 @@ private Q_SLOTS:
     {
         TFrmTransactions w(db());
         QVERIFY(ShowActive(w));
+        QCOMPARE(w.btnProject->toolTip(), QStringLiteral("Επιλογή έργου"));
+        QCOMPARE(w.btnCostCenter->toolTip(), QStringLiteral("Επιλογή κέντρου κόστους"));
         EnterInvoice(w, QStringLiteral("101"), QStringLiteral("100"));
         QCOMPARE(w.edVatAmount->text(), QStringLiteral("23,00"));
         QCOMPARE(w.edTotal->text(), QStringLiteral("123,00")); // the total follows as it is typed

@@ -242,10 +242,11 @@ void TFrmBasicTransactions::BuildCard()
         c->SetListSource(m_dm->List(list), ListKeyField(list), ListDescriptionField(list));
         return c;
     };
-    auto picker = [&](const char* name, void (TFrmBasicTransactions::*pick)()) {
+    auto picker = [&](const char* name, const char* hint, void (TFrmBasicTransactions::*pick)()) {
         auto* b = new QToolButton(p);
         b->setObjectName(QLatin1String(name));
         b->setText(QStringLiteral("..."));
+        b->setToolTip(QString::fromUtf8(hint));
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QToolButton::clicked, this, [this, pick] { RunGuarded([this, pick] { (this->*pick)(); }, this); });
         return b;
@@ -273,9 +274,9 @@ void TFrmBasicTransactions::BuildCard()
             RunGuarded([this] { PersonByTaxNumber(); }, this);
     });
     cbProject = lookup("Prj_cd", TDocumentList::Projects, "cbProject");
-    btnProject = picker("btnProject", &TFrmBasicTransactions::PickProject);
+    btnProject = picker("btnProject", "Επιλογή έργου", &TFrmBasicTransactions::PickProject);
     cbCostCenter = lookup("CstCntr_Cd", TDocumentList::CostCenters, "cbCostCenter");
-    btnCostCenter = picker("btnCostCenter", &TFrmBasicTransactions::PickCostCenter);
+    btnCostCenter = picker("btnCostCenter", "Επιλογή κέντρου κόστους", &TFrmBasicTransactions::PickCostCenter);
     cbEkko = lookup("EkkoCd", TDocumentList::Ekko, "cbEkko");
     cbExpenseType = lookup("ExpencesType", TDocumentList::ExpenseTypes, "cbExpenseType");
     for (QWidget* w : std::initializer_list<QWidget*>{cbCompany, cbType, cbPerson, cbProject, cbCostCenter, cbEkko,
