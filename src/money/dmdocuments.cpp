@@ -438,11 +438,21 @@ void TDmDocuments::InstallPaymentRules()
 {
     // The rows that settle a payment follow its company, date, type and
     // person, and go with it, in the transaction of its save or delete.
+    // A payment whose security is booked keeps what the bank movement stands
+    // on: asked before the save, and again inside its transaction, where
+    // another workstation's payment of the security is seen.
+    m_documents->BeforePost += [this](TEnhDataSet* ds) {
+        if (ds->State() == TDataSetState::Edit)
+            CheckPaymentChangeAllowed(Database(), PaymentRowOf(ds, TRowVersion::Stored), PaymentRowOf(ds));
+    };
     m_unit->OnApply += [this](TEnhDataSet* ds) {
         if (ds->State() != TDataSetState::Edit)
             return;
+        const TPaymentRow stored = PaymentRowOf(ds, TRowVersion::Stored);
+        const TPaymentRow edited = PaymentRowOf(ds);
+        CheckPaymentChangeAllowed(Database(), stored, edited);
         auto link = [](const TPaymentRow& p) { return TPaymentLink{p.company, p.trnId, p.date, p.type, p.person}; };
-        TMovePayment({link(PaymentRowOf(ds, TRowVersion::Stored)), link(PaymentRowOf(ds))}).Run(Database());
+        TMovePayment({link(stored), link(edited)}).Run(Database());
     };
     m_unit->OnApplyDelete += [this](TEnhDataSet* ds) {
         const TPaymentRow payment = PaymentRowOf(ds);

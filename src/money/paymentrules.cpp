@@ -4,6 +4,7 @@
 #include "data/txlock.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
+#include "money/moneyrows.h"
 
 #include <QSqlQuery>
 
@@ -58,6 +59,31 @@ void CheckSecurityNotBooked(const QVariant& kind, const QVariant& status, const 
                                    .arg(number.toString().trimmed());
     throw VareloError(what + (deleting ? QStringLiteral(" και δεν μπορεί να διαγραφεί.")
                                        : QStringLiteral(" και δεν μπορεί να αλλάξει.")));
+}
+
+void CheckPaymentChangeAllowed(TEnhDatabase* db, const TPaymentRow& stored, const TPaymentRow& edited)
+{
+    auto differs = [](double a, double b) { return !AmountsAgree(a, b); };
+    const bool changed = stored.company != edited.company || stored.date != edited.date ||
+                         stored.type != edited.type || stored.person != edited.person ||
+                         differs(stored.net, edited.net) || differs(stored.vat, edited.vat) ||
+                         differs(stored.withheld, edited.withheld);
+    if (!changed || !stored.HasKey())
+        return;
+    QSqlQuery q = db->Exec(db->Expand(QStringLiteral("SELECT {Kind}, {Status}, {Aa} FROM {CHKS} "
+                                                     "WHERE {Company_cd} = ? AND {Trn_Id} = ? ORDER BY {Id}")),
+                           {stored.company, stored.trnId});
+    while (q.next()) {
+        if (!IsBookedSecurity(q.value(0), q.value(1)))
+            continue;
+        const QString what = q.value(0).toString().trimmed() == DepositKind
+                                 ? QStringLiteral("η τραπεζική κατάθεση της κίνησης έχει ενημερώσει λογαριασμό τράπεζας")
+                                 : QStringLiteral("το αξιόγραφο %1 της κίνησης έχει πληρωθεί σε λογαριασμό τράπεζας")
+                                       .arg(q.value(2).toString().trimmed());
+        throw VareloError(QStringLiteral("Η εταιρία, η ημερομηνία, το είδος, το πρόσωπο και τα ποσά της κίνησης δεν "
+                                         "μπορούν να αλλάξουν: %1.")
+                              .arg(what));
+    }
 }
 
 void CheckSecurityNumberUnique(TEnhDatabase* db, const QVariant& company, const QString& kind, const QString& number,

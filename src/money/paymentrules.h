@@ -10,6 +10,7 @@
 namespace varelo {
 
 class TEnhDatabase;
+struct TPaymentRow;
 
 // The rules that tie a payment (a PRSTRN row of FrmId 2) to the rows that
 // settle it: its cash rows (CASHTRN) and its securities and deposits (CHKS),
@@ -44,6 +45,12 @@ double ProposedRemainder(double due, double settled, const QVariant& currencyMar
 bool IsBookedSecurity(const QVariant& kind, const QVariant& status);
 // Refuses a change of a booked security with a message naming it.
 void CheckSecurityNotBooked(const QVariant& kind, const QVariant& status, const QVariant& number, bool deleting);
+
+// A stored payment one of whose securities is booked keeps what the bank
+// movement stands on: its company, date (whole days), type, person and
+// amounts. A change of any of these is refused naming the security; other
+// changes (comments, project) pass.
+void CheckPaymentChangeAllowed(TEnhDatabase* db, const TPaymentRow& stored, const TPaymentRow& edited);
 
 // A promissory note's or cheque's number is unique in its company and kind:
 // refuses another stored security (not `id`) with the same number. With

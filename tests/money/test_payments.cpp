@@ -395,6 +395,28 @@ private Q_SLOTS:
         QCOMPARE(ErrorOf([&] { p.chks()->Delete(); }), refused + QStringLiteral(" και δεν μπορεί να διαγραφεί."));
         QCOMPARE(ErrorOf([&] { p.d()->Delete(); }), refused + QStringLiteral(" και δεν μπορεί να διαγραφεί."));
         QCOMPARE(f.Count("SELECT count(*) FROM {PRSTRN}"), 1);
+        // The payment keeps its amounts, date, company, type and person; its
+        // comment may change.
+        const QString kept = QStringLiteral("Η εταιρία, η ημερομηνία, το είδος, το πρόσωπο και τα ποσά της κίνησης δεν "
+                                            "μπορούν να αλλάξουν: το αξιόγραφο 321 της κίνησης έχει πληρωθεί σε "
+                                            "λογαριασμό τράπεζας.");
+        for (const auto& [field, value] : {std::pair<const char*, QVariant>{"AMNT", 90.0},
+                                           {"Trn_Dt", QDate(2026, 4, 1)},
+                                           {"COMPANY_CD", 2},
+                                           {"Prs_CD", QStringLiteral("Π02")}}) {
+            p.d()->Edit();
+            p.d()->FieldByName(QLatin1String(field))->SetValue(value);
+            QCOMPARE(ErrorOf([&] { p.d()->Post(); }), kept);
+            p.d()->Cancel();
+        }
+        QCOMPARE(f.Count("SELECT count(*) FROM {PRSTRN} WHERE {AMNT} = 100 AND {Trn_Dt} = '2026-03-10' "
+                         "AND {COMPANY_CD} = 1 AND {Prs_CD} = 'Π01'"),
+                 1);
+        QCOMPARE(f.Count("SELECT count(*) FROM {CHKS} WHERE {Trn_Dt} = '2026-03-10'"), 1);
+        p.d()->Edit();
+        p.d()->FieldByName(QStringLiteral("Comment"))->SetValue(QStringLiteral("Σημείωση"));
+        p.d()->Post();
+        QCOMPARE(f.Count("SELECT count(*) FROM {PRSTRN} WHERE {Comment} = 'Σημείωση'"), 1);
         QVERIFY(IsBookedSecurity(QStringLiteral("2"), 1));
         QVERIFY(!IsBookedSecurity(QStringLiteral("1"), 1));
         QVERIFY(!IsBookedSecurity(QStringLiteral("2"), 9));
