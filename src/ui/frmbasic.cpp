@@ -42,6 +42,11 @@ TFrmBasic::TFrmBasic(QWidget* parent, Qt::WindowFlags flags) : TEnhanceForm(pare
     actClose->setObjectName(QStringLiteral("actClose"));
     actClose->setToolTip(QStringLiteral("Κλείσιμο"));
     actClose->setStatusTip(QStringLiteral("Κλείσιμο"));
+    // The keys desktop programs close a document window with; they reach
+    // the window that has the focus only.
+    actClose->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    actClose->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(actClose); // the keys work wherever the focus is in the window
     tlbStd->addAction(actClose);
     connect(actClose, &QAction::triggered, this, [this] { CloseWindow(); });
 }

@@ -5,6 +5,7 @@
 #include "ui/frmbasic.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
@@ -122,6 +123,33 @@ private Q_SLOTS:
         form.show();
         form.actClose->trigger();
         QVERIFY(!form.isVisible());
+    }
+
+    // Ctrl+F4 and Ctrl+W close the window that has the focus, through its
+    // close guard; the button's hint names the first key.
+    void closesFromTheKeyboard_data() {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("Ctrl+F4") << QKeySequence(Qt::CTRL | Qt::Key_F4);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+    void closesFromTheKeyboard() {
+        QFETCH(QKeySequence, key);
+        TFrmBasic other;
+        other.show();
+        TEditedForm f(true);
+        auto* box = new QLineEdit(&f.form);
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        box->setFocus();
+        QCOMPARE(f.form.actClose->toolTip(), QStringLiteral("Κλείσιμο (Ctrl+F4)"));
+        m_answer = false;
+        QTest::keySequence(box, key);
+        QCOMPARE(m_asked.size(), 1); // the guard asked, and the answer kept it
+        QVERIFY(f.form.isVisible());
+        m_answer = true;
+        QTest::keySequence(box, key);
+        QVERIFY(!f.form.isVisible());
+        QVERIFY(other.isVisible());
     }
 
     void placementRoundTrip() {
