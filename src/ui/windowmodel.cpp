@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <memory>
 #include <stdexcept>
@@ -120,6 +121,18 @@ QMdiSubWindow* AddToMdiHost(QWidget* form) {
     // borders and title.
     if (sized && form->sizeHint().isValid()) sub->resize(size + (sub->sizeHint() - form->sizeHint()));
     sub->setWindowIcon(form->windowIcon());
+    // The window's own close button answers Ctrl+F4 and Ctrl+W (through its
+    // close guard); the frame's menu keeps its entries without those keys,
+    // so that the keys are not claimed twice.
+    if (QMenu* menu = sub->systemMenu()) {
+        const QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)};
+        for (QAction* a : menu->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            keys.removeIf([&closeKeys](const QKeySequence& k) { return closeKeys.contains(k); });
+            if (keys.size() != a->shortcuts().size())
+                a->setShortcuts(keys);
+        }
+    }
     // A window that closes itself takes its frame along.
     QObject::connect(form, &QObject::destroyed, sub, &QObject::deleteLater);
     return sub;

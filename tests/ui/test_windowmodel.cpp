@@ -172,6 +172,34 @@ private Q_SLOTS:
         SetMdiHost(nullptr);
     }
 
+    // Inside the main window's area Ctrl+F4 and Ctrl+W close the child
+    // window that has the focus; the frame's menu does not claim them too.
+    void childWindowClosesFromTheKeyboard() {
+        QWidget top;
+        auto* area = new QMdiArea(&top);
+        auto* layout = new QVBoxLayout(&top);
+        layout->addWidget(area);
+        top.resize(800, 600);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        SetMdiHost(area);
+        for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+            QLineEdit* edit = nullptr;
+            QPointer<QWidget> ref;
+            ref = OpenChildForm(ref, [&edit](QWidget* owner) {
+                auto* w = new TFrmBasic(owner);
+                edit = new QLineEdit(w);
+                (new QVBoxLayout(w))->addWidget(edit);
+                return w;
+            });
+            QTRY_COMPARE(QApplication::focusWidget(), edit);
+            QTest::keySequence(edit, key);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTRY_VERIFY2(area->subWindowList().isEmpty(), qPrintable(key.toString()));
+        }
+        SetMdiHost(nullptr);
+    }
+
     void childFramePlacedFromSettings() {
         {
             QSettings ini(m_global.SettingsFileName(), QSettings::IniFormat);
