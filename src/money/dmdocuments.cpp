@@ -18,6 +18,7 @@
 #include "money/moneyoperations.h"
 #include "money/moneyrows.h"
 #include "money/paymentrules.h"
+#include "money/rounding.h"
 
 #include <QScopedValueRollback>
 #include <QSqlQuery>
@@ -368,15 +369,20 @@ QList<TDuplicateDocument> TDmDocuments::Duplicates(const QString& person, const 
     QVariantList params{person.trimmed()};
     if (!trimmedSeries.isEmpty())
         params << trimmedSeries;
-    params << number.toInt() << exceptCompany << exceptTrnId << exceptFrmId;
+    params << number.toInt() << exceptCompany << exceptTrnId << exceptFrmId << FrmId::Payments;
+    // Payments are compared with payments, documents with documents: a
+    // payment made by "Εξώφληση" carries its invoice's person, series and
+    // number, and is no duplicate of it.
+    const QString sameKind =
+        m_frmId == FrmId::Payments ? QStringLiteral("p.{FrmId} = ?") : QStringLiteral("p.{FrmId} <> ?");
     QSqlQuery q = db->Exec(
         db->Expand(QStringLiteral("SELECT p.{COMPANY_CD}, p.{Trn_Id}, p.{FrmId}, p.{IN_DATE}, p.{TRN_CD}, t.{DESCR}, "
                                   "p.{INV_CD}, p.{Pay_Date}, p.{IsEuroPrs}, p.{AMNT}, p.{Vat_amnt} "
                                   "FROM {PRSTRN} p LEFT JOIN {ACCTRNTB} t ON t.{CD} = p.{TRN_CD} "
                                   "WHERE p.{Prs_CD} = ? AND %1 AND p.{INV_AA} = ? "
-                                  "AND NOT (p.{COMPANY_CD} = ? AND p.{Trn_Id} = ? AND p.{FrmId} = ?) "
+                                  "AND NOT (p.{COMPANY_CD} = ? AND p.{Trn_Id} = ? AND p.{FrmId} = ?) AND %2 "
                                   "ORDER BY p.{COMPANY_CD}, p.{Trn_Id}, p.{FrmId}")
-                       .arg(seriesCondition)),
+                       .arg(seriesCondition, sameKind)),
         params);
     QList<TDuplicateDocument> list;
     while (q.next()) {
@@ -468,6 +474,12 @@ QVariantHash TDmDocuments::SettleValues() const
     QVariantHash values;
     for (const char* f : carried)
         values.insert(QLatin1String(f), m_documents->FieldByName(QLatin1String(f))->Value());
+    // The withholding goes with the amounts, so that the payment proposes
+    // what is really due; its percentage is the document's own.
+    const TPaymentRow document = PaymentRowOf(m_documents);
+    values.insert(QStringLiteral("PARAKRATHSH"), document.withheld);
+    values.insert(WithholdingPercentKey,
+                  IsZeroAmount(document.net) ? 0.0 : RoundAmount(document.withheld * 100 / document.net, 2));
     return values;
 }
 
@@ -480,12 +492,15 @@ void TDmDocuments::InsertPayment(const QVariantHash& values)
     // VAT amount stays as it was, not computed again from the code.
     static const char* const order[] = {"COMPANY_CD", "Prs_CD",  "Prj_cd",  "CstCntr_Cd", "Vat_perc",
                                         "Trn_Dt",     "INV_CD",  "INV_SER", "INV_AA",     "Pay_Cd",
-                                        "WorkDays",   "Comment", "Pay_Date", "AMNT",      "Vat_amnt"};
+                                        "WorkDays",   "Comment", "Pay_Date", "AMNT",      "Vat_amnt",
+                                        "PARAKRATHSH"};
     for (const char* f : order) {
         const auto it = values.constFind(QLatin1String(f));
         if (it != values.constEnd())
             d->FieldByName(QLatin1String(f))->SetValue(*it);
     }
+    if (values.contains(WithholdingPercentKey))
+        m_withholdingPercent = values.value(WithholdingPercentKey).toDouble();
     TakeTotalAsFinalAmount();
 }
 

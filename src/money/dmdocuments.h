@@ -163,6 +163,9 @@ public:
     // form code, series, number, payment way, working days, comment, payment
     // date).
     QVariantHash SettleValues() const;
+    // The key of SettleValues() that holds the document's withholding
+    // percentage (the row keeps only the amount).
+    static inline const QString WithholdingPercentKey = QStringLiteral("WithholdingPercent");
     // A new payment carrying them, with the final amount net plus VAT.
     void InsertPayment(const QVariantHash& values);
     // The last save stored a new record (rather than a change).

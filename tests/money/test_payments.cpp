@@ -472,6 +472,8 @@ private Q_SLOTS:
         set("INV_SER", QStringLiteral("Α"));
         set("INV_AA", 77);
         set("Trn_Dt", QDate(2026, 2, 3));
+        docs.SetWithholdingPercent(4);
+        docs.ComputeWithholding();
         docs.Documents()->Post();
 
         TPayments p(f.db(), f.ctx);
@@ -484,7 +486,24 @@ private Q_SLOTS:
         QCOMPARE(v("INV_AA").toInt(), 77);
         QCOMPARE(v("Trn_Dt").toDate(), QDate(2026, 2, 3));
         QCOMPARE(p.docs.FinalAmount(), 1229.99);
+        QCOMPARE(v("PARAKRATHSH").toDouble(), 40.0); // due: 1229,99 less the withholding
+        QCOMPARE(p.docs.WithholdingPercent(), 4.0);
         QVERIFY(v("TRN_CD").isNull());
+
+        // The payment is no duplicate of its invoice; a second payment of
+        // the same number is.
+        int asked = 0;
+        p.docs.OnDuplicates = [&asked](const QList<TDuplicateDocument>& others) {
+            asked += int(others.size());
+            return true;
+        };
+        p.d()->FieldByName(QStringLiteral("TRN_CD"))->SetValue(QStringLiteral("ΠΛΗ"));
+        p.d()->Post();
+        QCOMPARE(asked, 0);
+        p.docs.InsertPayment(docs.SettleValues());
+        p.d()->FieldByName(QStringLiteral("TRN_CD"))->SetValue(QStringLiteral("ΠΛΗ"));
+        p.d()->Post();
+        QCOMPARE(asked, 1);
     }
 
     void receipt()

@@ -141,6 +141,7 @@ void TFrmTakingsPayments::SettleDocument(const QVariantHash& values)
     ShowCard(nullptr);
     Dm()->InsertPayment(values);
     edFinalAmount->SetValue(Dm()->FinalAmount());
+    edWithholdingPercent->SetValue(Dm()->WithholdingPercent());
     ShowCard(cbType);
 }
 
