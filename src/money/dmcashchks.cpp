@@ -186,7 +186,8 @@ double TDmCashChks::Due() const
 double TDmCashChks::Settled() const
 {
     const QVariantList key = PaymentKey();
-    return SettledAmount(Database(), key.value(0), key.value(1));
+    return SettledAmount(Database(), key.value(0), key.value(1),
+                         PaymentRowOf(m_payments->Documents(), TRowVersion::Stored).currencyMark);
 }
 
 bool TDmCashChks::Reconciled() const

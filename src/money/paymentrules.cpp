@@ -5,6 +5,7 @@
 #include "data/vareloerror.h"
 #include "money/currency.h"
 #include "money/moneyrows.h"
+#include "reportengine/reportformats.h"
 
 #include <QSqlQuery>
 
@@ -15,19 +16,30 @@ double DueAmount(double net, double vat, double withheld)
     return net + vat - withheld;
 }
 
-double SettledAmount(TEnhDatabase* db, const QVariant& company, const QVariant& trnId)
+double InPaymentCurrency(double amount, const QVariant& rowMark, const QVariant& paymentMark)
+{
+    const bool euroRow = IsEuroMark(rowMark);
+    const bool euroPayment = IsEuroMark(paymentMark);
+    if (euroRow == euroPayment)
+        return amount;
+    return euroPayment ? amount / DrachmasPerEuro : amount * DrachmasPerEuro;
+}
+
+double SettledAmount(TEnhDatabase* db, const QVariant& company, const QVariant& trnId, const QVariant& paymentMark)
 {
     if (company.isNull() || trnId.isNull())
         return 0;
-    const double cash =
-        db->Scalar(db->Expand(QStringLiteral("SELECT SUM({Amnt}) FROM {CASHTRN} WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
-                   {company, trnId})
-            .toDouble();
-    const double securities =
-        db->Scalar(db->Expand(QStringLiteral("SELECT SUM({Amnt}) FROM {CHKS} WHERE {Company_cd} = ? AND {Trn_Id} = ?")),
-                   {company, trnId})
-            .toDouble();
-    return cash + securities;
+    double settled = 0;
+    // Each currency's sum is converted once, then added.
+    for (const char* sql : {"SELECT {IsEuroCash}, SUM({Amnt}) FROM {CASHTRN} WHERE {Company_cd} = ? AND {Trn_Id} = ? "
+                            "GROUP BY {IsEuroCash}",
+                            "SELECT {IsEuroChek}, SUM({Amnt}) FROM {CHKS} WHERE {Company_cd} = ? AND {Trn_Id} = ? "
+                            "GROUP BY {IsEuroChek}"}) {
+        QSqlQuery q = db->Exec(db->Expand(QString::fromLatin1(sql)), {company, trnId});
+        while (q.next())
+            settled += InPaymentCurrency(q.value(1).toDouble(), q.value(0), paymentMark);
+    }
+    return settled;
 }
 
 bool IsReconciled(double due, double settled)

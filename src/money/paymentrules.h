@@ -31,8 +31,11 @@ struct TPaymentLink {
 
 // The amount a payment settles: net plus VAT less withholding.
 double DueAmount(double net, double vat, double withheld);
-// The sum of the stored cash rows and securities of a payment.
-double SettledAmount(TEnhDatabase* db, const QVariant& company, const QVariant& trnId);
+// The sum of the stored cash rows and securities of a payment, each brought
+// into the payment's currency (paymentMark) at 340,75 drachmas to the euro.
+double SettledAmount(TEnhDatabase* db, const QVariant& company, const QVariant& trnId, const QVariant& paymentMark);
+// What a row in its own currency (rowMark) is worth in the payment's.
+double InPaymentCurrency(double amount, const QVariant& rowMark, const QVariant& paymentMark);
 // Settled and due agree to 0.000001.
 bool IsReconciled(double due, double settled);
 // What a new settling row proposes: what is still due, never below 0,

@@ -189,14 +189,15 @@ private Q_SLOTS:
     {
         // Cash and securities of every payment add up to what it settles.
         QSqlQuery q = db()->Exec(db()->Expand(QStringLiteral(
-            "SELECT d.{COMPANY_CD}, d.{Trn_Id}, d.{AMNT}, d.{Vat_amnt}, d.{PARAKRATHSH} FROM {PRSTRN} d WHERE d.{FrmId} = 2")));
+            "SELECT d.{COMPANY_CD}, d.{Trn_Id}, d.{AMNT}, d.{Vat_amnt}, d.{PARAKRATHSH}, d.{IsEuroPrs} FROM {PRSTRN} d "
+            "WHERE d.{FrmId} = 2")));
         QList<QVariantList> payments;
         while (q.next())
-            payments << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+            payments << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
         q.finish();
         for (const QVariantList& p : payments) {
             const double due = DueAmount(p[2].toDouble(), p[3].toDouble(), p[4].toDouble());
-            const double settled = SettledAmount(db(), p[0], p[1]);
+            const double settled = SettledAmount(db(), p[0], p[1], p[5]);
             QVERIFY2(std::abs(due - settled) < 0.005,
                      qPrintable(QStringLiteral("%1: %2 / %3").arg(p[1].toInt()).arg(due).arg(settled)));
         }

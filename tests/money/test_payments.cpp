@@ -17,6 +17,7 @@
 #include "money/rfrm9.h"
 #include "reportengine/reportlayout.h"
 #include "reportengine/reportpage.h"
+#include "money/currency.h"
 #include "support/errorof.h"
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"
@@ -188,6 +189,27 @@ private Q_SLOTS:
         p.d()->Post();
         QCOMPARE(f.Count("SELECT SUM({Amnt}) FROM {CASHTRN}"), 100);
         QVERIFY(!p.settle.Reconciled());
+    }
+
+    // A row in the other currency counts at 340,75 drachmas to the euro, in
+    // the sum, the warning and the proposal.
+    void rowsInTheOtherCurrency()
+    {
+        TFixture f;
+        TPayments p(f.db(), f.ctx);
+        p.AddPayment(150, QStringLiteral("2")); // 150 euros due
+        f.db()->Exec(Sql(f.db(), "INSERT INTO {CASHTRN} ({Company_cd}, {Trn_Id}, {Trn_Dt}, {Trn_Cd}, {Amnt}, {IsEuroCash}) "
+                                 "VALUES (1, ?, '2026-03-10', 'ΠΛΗ', 34075, ?)"),
+                     {p.TrnId(), DrachmaMark});
+        p.settle.Range();
+        QCOMPARE(p.settle.Settled(), 100.0);
+        QCOMPARE(p.NewCashProposal(), 50.0);
+        p.cash()->Cancel();
+        p.info.clear();
+        p.AddCash(50);
+        QVERIFY(p.info.isEmpty());
+        QVERIFY(p.settle.Reconciled());
+        QCOMPARE(InPaymentCurrency(100, EuroMark, DrachmaMark), 34075.0);
     }
 
     void newRowsCopyThePayment()
