@@ -162,6 +162,11 @@ public:
     void Post();
     void Cancel();
     void Delete();
+    // What refuses the current record's deletion, run before the user is
+    // asked to confirm it (Delete runs BeforeDelete again): a refusal is
+    // said at once and nothing is asked.
+    TDataSetEvent CheckDelete;
+    void CheckMayDelete() { CheckDelete(this); }
     // Posts a modified record, cancels an unmodified one.
     void CheckBrowseMode();
     // A bound control has typed text not yet written to its field: the record

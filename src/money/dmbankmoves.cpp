@@ -89,6 +89,7 @@ void TDmBankMoves::InstallRules()
     };
     m->BeforeEdit += [guard](TEnhDataSet* ds) { guard(ds, TOwnerAction::Edit); };
     m->BeforeDelete += [guard](TEnhDataSet* ds) { guard(ds, TOwnerAction::Delete); };
+    m->CheckDelete += [guard](TEnhDataSet* ds) { guard(ds, TOwnerAction::Delete); };
     m->AfterOpen += [this](TEnhDataSet* ds) {
         SetFloatFormat(ds->FieldByName(QStringLiteral("Amnt")), m_context().amountDecimals, false, true);
         // Clearing or changing the bank clears an account that is not its own.

@@ -98,6 +98,7 @@ void TDmCash::InstallRules()
     };
     r->BeforeEdit += [guard](TEnhDataSet* ds) { guard(ds, RightEdit, TOwnerAction::Edit); };
     r->BeforeDelete += [guard](TEnhDataSet* ds) { guard(ds, RightDelete, TOwnerAction::Delete); };
+    r->CheckDelete += [guard](TEnhDataSet* ds) { guard(ds, RightDelete, TOwnerAction::Delete); };
     r->BeforePost += [this](TEnhDataSet* ds) {
         RequireValue(ds->FieldByName(QStringLiteral("Trn_Cd")));
         // A free row's company is typed on the card: it must be one.

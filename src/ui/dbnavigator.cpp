@@ -126,7 +126,9 @@ void TDBNavigator::PostRecord()
 void TDBNavigator::DeleteRecord()
 {
     TEnhDataSet* ds = DataSet();
-    if (!ds || !AskYesNo(nullptr, QStringLiteral("Διαγραφή εγγραφής;"), TDefaultButton::No))
+    // Only what may be deleted is asked about; a refusal is said first.
+    if (!ds || !RunGuarded([ds] { ds->CheckMayDelete(); }) ||
+        !AskYesNo(nullptr, QStringLiteral("Διαγραφή εγγραφής;"), TDefaultButton::No))
         return;
     RunGuarded([&] { ds->Delete(); });
     UpdateButtons();

@@ -74,11 +74,22 @@ private Q_SLOTS:
         TFrmBanks1Trans w(db());
         QVERIFY(ShowActive(w));
         QCOMPARE(w.lblTotals->text(), QStringLiteral("Εισροές: 0,00  Εκροές:40,00"));
-        // Written for a security: Enter does nothing and says nothing.
+        // Written for a security: Enter does nothing and says nothing, and
+        // deleting asks nothing.
         w.grdList->setFocus();
         QTest::keyClick(w.grdList, Qt::Key_Return);
         QCOMPARE(w.Dm()->Moves()->State(), TDataSetState::Browse);
         QVERIFY(m_messages.isEmpty());
+        QStringList asked;
+        DialogHooks().question = [&asked](QWidget*, const QString& text) {
+            asked << text;
+            return true;
+        };
+        w.navigator->actDelete->trigger();
+        QVERIFY(asked.isEmpty());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(w.Dm()->Moves()->RecordCount(), 1);
+        DialogHooks().question = [](QWidget*, const QString&) { return true; };
 
         w.navigator->actInsert->trigger();
         QCOMPARE(w.pgcMain->currentWidget(), w.tsCard);

@@ -68,6 +68,18 @@ private Q_SLOTS:
         QTest::keyClick(w.grdList, Qt::Key_Return);
         QCOMPARE(m_messages, QStringList{QStringLiteral("Δεν μπορείτε να Αλλάξετε την Εγγραφή από αυτή τη φόρμα")});
         QCOMPARE(w.Dm()->Rows()->State(), TDataSetState::Browse);
+        // Its deletion is refused with the message before anything is asked.
+        QStringList asked;
+        DialogHooks().question = [&asked](QWidget*, const QString& text) {
+            asked << text;
+            return true;
+        };
+        m_messages.clear();
+        w.navigator->actDelete->trigger();
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Δεν μπορείτε να Διαγράψετε την Εγγραφή από αυτή τη φόρμα")});
+        QCOMPARE(w.Dm()->Rows()->RecordCount(), 1);
+        DialogHooks().question = [](QWidget*, const QString&) { return true; };
 
         w.navigator->actInsert->trigger();
         QCOMPARE(w.pgcMain->currentWidget(), w.tsCard);
