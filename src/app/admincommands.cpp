@@ -531,11 +531,16 @@ int Maintain(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!text.isEmpty())
             out << text << '\n';
     };
+    int failures = 0;
     if (options.contains(QLatin1String("--reindex"))) {
         QStringList tables;
         for (const TTableDef& def : TCatalogue::Instance().Tables())
             tables << def.name;
-        RebuildTableIndexes(&db, tables, options.contains(QLatin1String("--drop")), step);
+        RebuildTableIndexes(&db, tables, options.contains(QLatin1String("--drop")), step,
+                            [&err, &failures](const QString& table, const QString& reason) {
+                                err << IndexRebuildFailedText(table, reason) << '\n';
+                                ++failures;
+                            });
     } else if (options == QStringList{QStringLiteral("--pack")}) {
         PackData(&db, step);
     } else if (options == QStringList{QStringLiteral("--renumber")}) {
@@ -544,6 +549,8 @@ int Maintain(const QStringList& args, QTextStream& out, QTextStream& err)
         err << Usage;
         return 2;
     }
+    if (failures > 0)
+        return 1;
     out << QStringLiteral("Η εργασία ολοκληρώθηκε\n");
     return 0;
 }

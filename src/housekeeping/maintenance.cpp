@@ -1,5 +1,6 @@
 #include "maintenance.h"
 
+#include "core/globaldata.h"
 #include "data/enhdatabase.h"
 #include "data/schema.h"
 #include "data/tabledef.h"
@@ -7,30 +8,62 @@
 
 namespace varelo {
 
-void RebuildTableIndexes(TEnhDatabase* db, const QStringList& tables, bool dropFirst, const TMaintenanceStep& step)
+namespace {
+
+// One table's indexes in a transaction of its own.
+void RebuildOne(TEnhDatabase* db, const TTableDef& def, bool dropFirst, const TMaintenanceStep& step)
+{
+    TTransaction tx(db);
+    if (dropFirst) {
+        if (step)
+            step(QStringLiteral("Διαγραφή δεικτών του αρχείου %1...").arg(def.name));
+        DropIndexes(db, def);
+        if (step)
+            step(QStringLiteral("Αναδημιουργία δεικτών του αρχείου %1...").arg(def.name));
+        CreateIndexes(db, def);
+    } else {
+        if (step)
+            step(QStringLiteral("Αναδημιουργία δεικτών του αρχείου %1...").arg(def.name));
+        // The engine's own rebuild of every index of the table.
+        db->Exec(db->Engine() == TEngine::SQLite ? QStringLiteral("REINDEX %1").arg(db->Ident(def.name))
+                                                 : QStringLiteral("REINDEX TABLE %1").arg(db->Ident(def.name)));
+        // An index the catalogue has and the table lacks comes back.
+        CreateIndexes(db, def, true);
+    }
+    tx.Commit();
+}
+
+} // namespace
+
+QString MaintenanceLine(const QString& table)
+{
+    const QString file = table.toUpper() + QStringLiteral(".DB");
+    for (const TRegistryEntry& e : Global().Registry())
+        if (e.fileName.toUpper() == file)
+            return QStringLiteral("%1 (%2)").arg(e.description.trimmed(), e.fileName);
+    return table;
+}
+
+QString IndexRebuildFailedText(const QString& table, const QString& reason)
+{
+    return QStringLiteral("Δεν αναδημιουργήθηκαν οι δείκτες γιά το αρχείο %1.%2Αιτία: %3")
+        .arg(MaintenanceLine(table), QStringLiteral("\n"), reason);
+}
+
+void RebuildTableIndexes(TEnhDatabase* db, const QStringList& tables, bool dropFirst, const TMaintenanceStep& step,
+                         const TMaintenanceFailure& failed)
 {
     for (const QString& name : tables) {
         const TTableDef& def = TCatalogue::Instance().Get(name);
         if (!db->TableExists(def.name))
             continue;
-        TTransaction tx(db);
-        if (dropFirst) {
-            if (step)
-                step(QStringLiteral("Διαγραφή δεικτών του αρχείου %1...").arg(def.name));
-            DropIndexes(db, def);
-            if (step)
-                step(QStringLiteral("Αναδημιουργία δεικτών του αρχείου %1...").arg(def.name));
-            CreateIndexes(db, def);
-        } else {
-            if (step)
-                step(QStringLiteral("Αναδημιουργία δεικτών του αρχείου %1...").arg(def.name));
-            // The engine's own rebuild of every index of the table.
-            db->Exec(db->Engine() == TEngine::SQLite ? QStringLiteral("REINDEX %1").arg(db->Ident(def.name))
-                                                     : QStringLiteral("REINDEX TABLE %1").arg(db->Ident(def.name)));
-            // An index the catalogue has and the table lacks comes back.
-            CreateIndexes(db, def, true);
+        try {
+            RebuildOne(db, def, dropFirst, step);
+        } catch (const VareloError& e) {
+            if (!failed)
+                throw;
+            failed(def.name, e.message());
         }
-        tx.Commit();
     }
     if (step)
         step(QStringLiteral("Στατιστικά δεικτών..."));
@@ -38,6 +71,7 @@ void RebuildTableIndexes(TEnhDatabase* db, const QStringList& tables, bool dropF
     if (step)
         step(QString());
 }
+
 
 void PackData(TEnhDatabase* db, const TMaintenanceStep& step)
 {

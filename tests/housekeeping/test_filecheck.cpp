@@ -102,6 +102,36 @@ private Q_SLOTS:
         PackData(db);
     }
 
+    // A table whose indexes cannot be made (rows that break a unique index)
+    // is reported with its list line and the reason, left as it was, and the
+    // run goes on with the next table; without a report it ends the run.
+    void failedTableReportedAndSkipped()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        const QString iid = PhysicalIndexName(TCatalogue::Instance().Get(QStringLiteral("PERSONS")), QStringLiteral("IId"));
+        const QString idate =
+            PhysicalIndexName(TCatalogue::Instance().Get(QStringLiteral("PRSTRN")), QStringLiteral("IDate"));
+        for (const QString& index : {iid, idate})
+            db->Exec(QStringLiteral("DROP INDEX %1").arg(db->Ident(index)));
+        db->Exec(QStringLiteral("INSERT INTO PERSONS (Id, CD, FIRM) VALUES (7, 'Π1', 'Α'), (7, 'Π2', 'Β')"));
+        const QStringList tables{QStringLiteral("PERSONS"), QStringLiteral("PRSTRN")};
+        QVERIFY(!ErrorOf([&] { RebuildTableIndexes(db, tables, false); }).isEmpty());
+        QVERIFY(!IndexExists(db, idate)); // the run ended at the first table
+
+        QStringList reported;
+        RebuildTableIndexes(db, tables, false, {}, [&reported](const QString& table, const QString& reason) {
+            reported << IndexRebuildFailedText(table, reason);
+        });
+        QCOMPARE(reported.size(), 1);
+        QVERIFY2(reported[0].startsWith(QStringLiteral("Δεν αναδημιουργήθηκαν οι δείκτες γιά το αρχείο Καρτέλλες/Πρόσωπα "
+                                                       "(PERSONS.DB).\nΑιτία: ")),
+                 qPrintable(reported[0]));
+        QVERIFY(!IndexExists(db, iid));
+        QVERIFY(IndexExists(db, idate));
+        QVERIFY(!db->InTransaction());
+    }
+
     void numberingNeverMovesBack()
     {
         TTestDatabase t;

@@ -143,7 +143,10 @@ void TFrmMaint::RebuildClick()
         return;
     {
         TWaitCursor wait;
-        RebuildTableIndexes(m_db, tables, chkDropIndexes->isChecked(), [this](const QString& s) { Step(s); });
+        RebuildTableIndexes(m_db, tables, chkDropIndexes->isChecked(), [this](const QString& s) { Step(s); },
+                            [this](const QString& table, const QString& reason) {
+                                ShowError(this, IndexRebuildFailedText(table, reason));
+                            });
         if (chkPack->isChecked())
             PackData(m_db, [this](const QString& s) { Step(s); });
     }
