@@ -2,7 +2,6 @@
 
 #include "sessioncontext.h"
 
-#include <QDate>
 #include <QRgb>
 #include <QString>
 #include <array>

@@ -12,7 +12,6 @@
 #include "reportengine/reportlayout.h"
 #include "reportengine/reportpage.h"
 #include "reports/prnr1.h"
-#include "support/failingtrigger.h"
 #include "support/testdatabase.h"
 
 #include <QCryptographicHash>
@@ -288,7 +287,7 @@ private Q_SLOTS:
     {
         TTestDatabase t;
         TEnhDatabase* db = t.db();
-        AddFailingTrigger(t, QStringLiteral("CHKS"), QStringLiteral("INSERT"));
+        AddFailingTrigger(t.db(), QStringLiteral("CHKS"), QStringLiteral("INSERT"));
         bool failed = false;
         try {
             BuildDemoOffice(db, Options(300));

@@ -6,7 +6,6 @@
 #include "data/vareloerror.h"
 #include "money/moneyoperations.h"
 #include "support/errorof.h"
-#include "support/failingtrigger.h"
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"
 
@@ -120,14 +119,14 @@ private Q_SLOTS:
         TFixture f;
         std::unique_ptr<TMoneyOperation> op;
         if (operation == QLatin1String("pay")) {
-            AddFailingTrigger(f.t, QStringLiteral("BANKS1TRN"), QStringLiteral("INSERT"));
+            AddFailingTrigger(f.db(), QStringLiteral("BANKS1TRN"), QStringLiteral("INSERT"));
             op = std::make_unique<TPayCheque>(f.Pay());
         } else if (operation == QLatin1String("move")) {
-            AddFailingTrigger(f.t, QStringLiteral("CHKS"), QStringLiteral("UPDATE"));
+            AddFailingTrigger(f.db(), QStringLiteral("CHKS"), QStringLiteral("UPDATE"));
             op = std::make_unique<TMovePayment>(TMovePaymentInput{
                 f.Link(1, QDate(2026, 3, 10), QStringLiteral("Π01")), f.Link(2, QDate(2026, 4, 1), QStringLiteral("Π02"))});
         } else {
-            AddFailingTrigger(f.t, QStringLiteral("CHKS"), QStringLiteral("DELETE"));
+            AddFailingTrigger(f.db(), QStringLiteral("CHKS"), QStringLiteral("DELETE"));
             op = std::make_unique<TDeletePayment>(TDeletePaymentInput{1, 100});
         }
         bool failed = false;

@@ -83,21 +83,50 @@ std::unique_ptr<TEnhDatabase> TTestDatabase::connectAgain(const QString& name) c
     return db;
 }
 
+namespace {
+
+// A trigger that makes the engine refuse every INSERT, UPDATE or DELETE
+// (event) on a table, or only the rows that meet test ("NEW.x = 'y'").
+void AddRefusingTrigger(TEnhDatabase* db, const QString& name, const QString& event, const QString& table,
+                        const QString& test, const QString& message)
+{
+    const QString ident = db->Ident(name);
+    if (db->Engine() == TEngine::SQLite) {
+        const QString when = test.isEmpty() ? QString() : QStringLiteral(" WHEN ") + test;
+        db->Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3%4 BEGIN SELECT RAISE(ABORT, %5); END")
+                     .arg(ident, event, db->Ident(table), when, message));
+        return;
+    }
+    const QString refuse = QStringLiteral("RAISE EXCEPTION %1;").arg(message);
+    const QString body = test.isEmpty() ? refuse : QStringLiteral("IF %1 THEN %2 END IF;").arg(test, refuse);
+    // A row-level BEFORE trigger lets the row through by returning it; a
+    // DELETE has only OLD.
+    const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
+    db->Exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2 RETURN %3; END $$")
+                 .arg(ident, body, row));
+    db->Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                 .arg(ident, event, db->Ident(table)));
+}
+
+// Trigger bodies take no bound values: texts go in as quoted literals.
+QString Literal(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
 void RefuseRowsWith(TEnhDatabase* db, const QString& table, const QString& field, const QString& value,
                     const QString& message)
 {
-    // Trigger bodies take no bound values: the texts go in as quoted literals.
-    auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); };
-    const QString name = db->Ident(QStringLiteral("refuse_") + table);
-    if (db->Engine() == TEngine::SQLite) {
-        db->Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN NEW.%3 = %4 BEGIN SELECT RAISE(ABORT, %5); END")
-                     .arg(name, db->Ident(table), db->Ident(field), literal(value), literal(message)));
-        return;
-    }
-    db->Exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                            "IF NEW.%2 = %3 THEN RAISE EXCEPTION %4; END IF; RETURN NEW; END $$")
-                 .arg(name, db->Ident(field), literal(value), literal(message)));
-    db->Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, db->Ident(table)));
+    AddRefusingTrigger(db, QStringLiteral("refuse_") + table, QStringLiteral("INSERT"), table,
+                       QStringLiteral("NEW.%1 = %2").arg(db->Ident(field), Literal(value)), Literal(message));
+}
+
+void AddFailingTrigger(TEnhDatabase* db, const QString& table, const QString& event)
+{
+    AddRefusingTrigger(db, QStringLiteral("fail_%1_%2").arg(table, event).toLower(), event, table, {},
+                       Literal(QStringLiteral("forced")));
 }
 
 } // namespace varelo

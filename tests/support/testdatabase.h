@@ -36,6 +36,10 @@ private:
 // `field` holds `value`, failing the INSERT with `message`.
 void RefuseRowsWith(TEnhDatabase* db, const QString& table, const QString& field, const QString& value,
                     const QString& message);
+// A trigger that makes every INSERT, UPDATE or DELETE (event) on a table
+// fail with an error of the engine, so that a test can break a multi-row
+// change half-way.
+void AddFailingTrigger(TEnhDatabase* db, const QString& table, const QString& event);
 
 // Registers the in-use checks and company-purge steps of the subsystems the
 // test program links, as start-up does for all of them; every new test
