@@ -9,8 +9,6 @@ namespace varelo {
 
 namespace {
 
-TRequireFocusHook g_focusHook;
-
 int IndexOfText(const QStringList& list, const QString& text) {
     for (int i = 0; i < list.size(); ++i)
         if (QString::compare(list[i], text, Qt::CaseInsensitive) == 0) return i;
@@ -18,8 +16,8 @@ int IndexOfText(const QStringList& list, const QString& text) {
 }
 
 [[noreturn]] void RaiseRequired(TField* field) {
-    if (g_focusHook) g_focusHook(field);
-    throw VareloError(QStringLiteral("Το πεδίο \"%1\" πρέπει να έχει τιμή").arg(field->DisplayName()));
+    throw TFieldError(QStringLiteral("Το πεδίο \"%1\" πρέπει να έχει τιμή").arg(field->DisplayName()),
+                      field->DataSet(), field->FieldName());
 }
 
 QString ArticleCodeTooLong(int point) {
@@ -91,10 +89,6 @@ QString TextFromCode(const TField* field, const QStringList& texts, const QStrin
     } catch (...) {
         return {};
     }
-}
-
-void SetRequireFocusHook(TRequireFocusHook hook) {
-    g_focusHook = std::move(hook);
 }
 
 void RequireValue(TField* field) {

@@ -28,13 +28,9 @@ void SetCodeFromText(TField* field, const QStringList& texts, const QStringList&
 QString TextFromIndex(const TField* field, const QStringList& texts);
 QString TextFromCode(const TField* field, const QStringList& texts, const QStringList& codes);
 
-// Called with the field before a required-value error is raised, so that the
-// window layer can move the focus to the field's control.
-using TRequireFocusHook = std::function<void(TField*)>;
-void SetRequireFocusHook(TRequireFocusHook hook);
-
 // Raise "Το πεδίο \"<label>\" πρέπει να έχει τιμή" for a null field, or for a
-// text field that is empty (blanks only count as empty).
+// text field that is empty (blanks only count as empty). The error names the
+// field, so that the window puts the keys on its control.
 void RequireValue(TField* field);
 void RequireText(TField* field);
 

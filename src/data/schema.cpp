@@ -13,6 +13,19 @@ namespace {
 
 const QString VersionTable = QStringLiteral("VARELO_SCHEMA");
 
+// Runs a step on one table; a failure names the table.
+void OnTable(const QString& table, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const TSchemaStepError&) {
+        throw;
+    } catch (const std::exception& e) {
+        const auto* known = dynamic_cast<const VareloError*>(&e);
+        throw TSchemaStepError(table, known ? known->message() : QString::fromUtf8(e.what()));
+    }
+}
+
 // Migration n brings a database from version n-1 to n. Version 1 is the
 // catalogue as first created, which UpgradeSchema makes directly.
 struct Migration {
@@ -28,10 +41,11 @@ const QList<Migration>& Migrations()
         {2,
          [](TEnhDatabase* db) {
              for (const TTableDef& def : TCatalogue::Instance().Tables())
-                 if (db->TableExists(def.name)) {
-                     DropIndexes(db, def);
-                     CreateIndexes(db, def);
-                 }
+                 if (db->TableExists(def.name))
+                     OnTable(def.name, [&] {
+                         DropIndexes(db, def);
+                         CreateIndexes(db, def);
+                     });
              UpdateStatistics(db);
          }},
     };
@@ -62,6 +76,16 @@ void PrepareEngine(TEnhDatabase* db)
 QString PhysicalIndexName(const TTableDef& def, const QString& indexName)
 {
     return def.name.toUpper() + QLatin1Char('_') + indexName.toUpper();
+}
+
+bool PhysicalIndexExists(TEnhDatabase* db, const TTableDef& def, const QString& indexName)
+{
+    const QString physical = PhysicalIndexName(def, indexName);
+    if (db->Engine() == TEngine::SQLite)
+        return db->Exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {physical});
+    return db->Exists(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() "
+                                     "AND lower(indexname) = lower(?)"),
+                      {physical});
 }
 
 void CreateTable(TEnhDatabase* db, const TTableDef& def)
@@ -181,7 +205,7 @@ void UpgradeSchema(TEnhDatabase* db)
     // stand now; changes to existing tables come as migrations.
     for (const TTableDef& def : TCatalogue::Instance().Tables())
         if (!db->TableExists(def.name))
-            CreateTable(db, def);
+            OnTable(def.name, [&] { CreateTable(db, def); });
     if (stored == 0) {
         // A new database is at the current version already.
         TTransaction tx(db);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vareloerror.h"
+
 #include <QString>
 
 namespace varelo {
@@ -31,11 +33,32 @@ void RebuildIndexes(TEnhDatabase* db, const TTableDef& def);
 // first field for selective and sorts a million rows instead of walking an
 // index in order. PostgreSQL keeps its own as well; this brings them up to date.
 void UpdateStatistics(TEnhDatabase* db);
+// A step of UpgradeSchema failed on one table: the table and the engine's
+// text, for the file check to tell in its own words.
+class TSchemaStepError : public VareloError {
+public:
+    TSchemaStepError(QString table, QString cause)
+        : VareloError(QStringLiteral("%1: %2").arg(table, cause)), m_table(std::move(table)), m_cause(std::move(cause))
+    {
+    }
+    const QString& table() const { return m_table; }
+    const QString& cause() const { return m_cause; }
+
+private:
+    QString m_table;
+    QString m_cause;
+};
+
 // Creates every missing catalogue table and runs the migrations the database
-// has not had yet, each in its own transaction.
+// has not had yet, each in its own transaction. A step that fails on a
+// table throws TSchemaStepError naming it; what the step's transaction did
+// is undone.
 void UpgradeSchema(TEnhDatabase* db);
 
 // Physical name of a secondary index (index names are unique per database).
 QString PhysicalIndexName(const TTableDef& def, const QString& indexName);
+// Whether the database holds the table's secondary index (a maintenance run
+// that failed half-way may have left it out).
+bool PhysicalIndexExists(TEnhDatabase* db, const TTableDef& def, const QString& indexName);
 
 } // namespace varelo

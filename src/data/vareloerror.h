@@ -18,6 +18,24 @@ private:
     QByteArray m_utf8;
 };
 
+class TEnhDataSet;
+
+// A value refused for one field of a record: the window that shows the
+// message puts the keys on the control that edits the field.
+class TFieldError : public VareloError {
+public:
+    TFieldError(QString message, const TEnhDataSet* dataset, QString field)
+        : VareloError(std::move(message)), m_dataset(dataset), m_field(std::move(field))
+    {
+    }
+    const TEnhDataSet* dataset() const { return m_dataset; }
+    const QString& field() const { return m_field; }
+
+private:
+    const TEnhDataSet* m_dataset;
+    QString m_field;
+};
+
 // A write refused because another row holds the same values of a unique
 // key (two workstations racing past a check). Names the table and the key's
 // fields; a dataset restates the message with its own field labels.

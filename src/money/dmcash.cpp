@@ -7,6 +7,8 @@
 #include "data/enhquery.h"
 #include "data/enhtable.h"
 #include "data/field.h"
+#include "data/schema.h"
+#include "money/moneyconstants.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
 #include "money/moneylink.h"
@@ -126,6 +128,8 @@ void TDmCash::ShowRows(bool companyOnly, const std::optional<TCashCriteria>& cri
 
 void TDmCash::SetOrder(TCashOrder order)
 {
+    if (order == TCashOrder::Date && !PhysicalIndexExists(Database(), m_rows->Definition(), IndexOf(order)))
+        throw VareloError(MissingDateIndexMessage);
     m_rows->SetIndexName(IndexOf(order));
     m_order = order;
 }

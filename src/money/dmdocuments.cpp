@@ -12,6 +12,7 @@
 #include "data/field.h"
 #include "data/greekfold.h"
 #include "data/unitofwork.h"
+#include "data/schema.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
 #include "money/moneyconstants.h"
@@ -167,7 +168,11 @@ void TDmDocuments::InstallDocumentRules()
             SetFloatFormat(ds->FieldByName(QLatin1String(f)), decimals, false, true);
         SetFloatFormat(ds->FieldByName(QStringLiteral("WorkDays")), 2, false, false);
         SetFloatFormat(ds->FieldByName(QStringLiteral("perc")), 2, false, false);
-        ds->FieldByName(QStringLiteral("AMNT"))->OnChange = [this](TField*) { AmountsChanged(); };
+        ds->FieldByName(QStringLiteral("AMNT"))->OnChange = [this](TField*) {
+            AmountsChanged();
+            FollowTotal();
+        };
+        ds->FieldByName(QStringLiteral("Vat_amnt"))->OnChange = [this](TField*) { FollowTotal(); };
         TField* vat = ds->FieldByName(QStringLiteral("Vat_perc"));
         vat->OnValidate = [this](TField*, const QVariant& value) {
             const QString code = value.toString().trimmed();
@@ -294,13 +299,37 @@ void TDmDocuments::TakeTotalAsFinalAmount()
         d->FieldByName(QStringLiteral("AMNT"))->AsFloat() + d->FieldByName(QStringLiteral("Vat_amnt"))->AsFloat(), mark);
 }
 
+void TDmDocuments::FollowTotal()
+{
+    if (!m_documents->IsEditing())
+        return;
+    const double before = m_finalAmount;
+    TakeTotalAsFinalAmount();
+    if (!AmountsAgree(before, m_finalAmount))
+        Q_EMIT FinalAmountChanged(m_finalAmount);
+}
+
 void TDmDocuments::SetWithholdingPercent(double percent)
 {
     m_withholdingPercent = percent;
-    // The final amount is computed again with what its box holds; an empty
-    // box (0) would wipe the net amount typed, so it computes nothing.
-    if (m_documents->IsEditing() && !IsZeroAmount(m_finalAmount))
+    // Payments take their amounts from what they settle. A final amount the
+    // document already adds up to needs no split: splitting it again could
+    // move a VAT typed from the invoice by a cent. An empty box (0) would
+    // wipe the net typed, so it computes nothing either.
+    if (m_frmId == FrmId::Payments || !m_documents->IsEditing() || IsZeroAmount(m_finalAmount))
+        return;
+    const TEnhTable* d = m_documents;
+    const double total = RoundDocumentAmount(d->FieldByName(QStringLiteral("AMNT"))->AsFloat() +
+                                                 d->FieldByName(QStringLiteral("Vat_amnt"))->AsFloat(),
+                                             d->FieldByName(QStringLiteral("IsEuroPrs"))->Value());
+    if (!AmountsAgree(total, m_finalAmount))
         SetFinalAmount(m_finalAmount);
+}
+
+void TDmDocuments::ComputeWithholding(double percent)
+{
+    m_withholdingPercent = percent;
+    ComputeWithholding();
 }
 
 void TDmDocuments::ComputeWithholding()
@@ -322,9 +351,9 @@ void TDmDocuments::CheckBeforePost(TEnhDataSet* ds)
     RequireValue(field("CstCntr_Cd"));
     RequireValue(field("TRN_CD"));
     if (field("AMNT")->IsNull())
-        throw VareloError(QStringLiteral("Συμπληρώστε Αξία Παραστατικού"));
+        throw TFieldError(QStringLiteral("Συμπληρώστε Αξία Παραστατικού"), ds, QStringLiteral("AMNT"));
     if (field("Vat_perc")->AsString().trimmed().isEmpty())
-        throw VareloError(QStringLiteral("Συμπληρώστε Κωδικό Φ.Π.Α."));
+        throw TFieldError(QStringLiteral("Συμπληρώστε Κωδικό Φ.Π.Α."), ds, QStringLiteral("Vat_perc"));
     RequireValue(field("Trn_Dt"));
 
     if (m_skipDuplicateCheck)
@@ -522,15 +551,10 @@ void TDmDocuments::ShowDocuments(bool companyOnly, const std::optional<TDocument
 
 void TDmDocuments::SetOrder(TDocumentOrder order)
 {
-    try {
-        m_documents->SetIndexName(IndexOf(order));
-    } catch (const VareloError&) {
-        if (order != TDocumentOrder::Date)
-            throw;
-        throw VareloError(QStringLiteral(
-            "Δεν έχει οριστεί αυτός ο Δείκτης ταξινόμησης.\rΕκτελέστε την εργασία Λειτουργίες >> Αναδημιουργία "
-            "Δεικτών >> και επιλέξτε το αρχείο \"Κινήσεις Προσώπων\""));
-    }
+    if (order == TDocumentOrder::Date &&
+        !PhysicalIndexExists(Database(), m_documents->Definition(), IndexOf(order)))
+        throw VareloError(MissingDateIndexMessage);
+    m_documents->SetIndexName(IndexOf(order));
     m_order = order;
 }
 
@@ -723,6 +747,10 @@ void TDmDocuments::BeginLines()
     TEnhTable* d = m_documents;
     if (d->State() != TDataSetState::Insert && d->IsEmpty())
         throw VareloError(QStringLiteral("Δεν υπάρχει παραστατικό για να καταχωρηθούν υλικά"));
+    // A document with lines gets its amounts from them: one entered without
+    // a net amount starts from what its lines add up to (nothing yet).
+    if (d->IsEditing() && d->FieldByName(QStringLiteral("AMNT"))->IsNull())
+        LinesChanged();
     if (d->IsEditing())
         d->Post();
     d->Edit();

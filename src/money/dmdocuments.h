@@ -116,14 +116,18 @@ public:
     std::function<std::optional<QString>(const QString& supplier, const QString& typed)> OnChooseMaterial;
 
     // The withholding percentage box: the parameter's proposal on a new
-    // document. Changing it while editing runs the final amount again with
-    // what the final-amount box holds.
+    // document. Changing it while a document (not a payment) is edited splits
+    // the final amount again, when the box holds one the document does not
+    // add up to yet.
     double WithholdingPercent() const { return m_withholdingPercent; }
     void SetWithholdingPercent(double percent);
-    // The withholding button: PARAKRATHSH from the percentage and the net.
+    // The withholding button: PARAKRATHSH from the percentage and the net,
+    // and nothing else.
     void ComputeWithholding();
+    void ComputeWithholding(double percent);
 
-    // The "Τελικό ποσό" box: 0 on a new document and after a save or cancel.
+    // The "Τελικό ποσό" box: 0 on a new document and after a save or cancel;
+    // while editing it follows the total whenever net or VAT change.
     double FinalAmount() const { return m_finalAmount; }
     // The user typed a gross amount: net and VAT that add up to it exactly.
     void SetFinalAmount(double gross);
@@ -181,7 +185,12 @@ public:
     QString PersonOfTaxNumber(const QString& taxNumber) const;
     QString TaxNumberOf(const QString& person) const;
 
+Q_SIGNALS:
+    // The final amount followed a change of net or VAT.
+    void FinalAmountChanged(double amount);
+
 private:
+    void FollowTotal();
     void InstallDocumentRules();
     void InstallLineRules();
     void NewDocument(TEnhDataSet* ds);

@@ -22,4 +22,10 @@ constexpr int SecuritiesRegistryIndex = 4;
 constexpr int DocumentsRegistryIndex = 17;
 constexpr int BankMovesRegistryIndex = 22;
 
+// The date order of the documents and of the cash book chosen while the
+// database lacks the table's date index.
+inline const QString MissingDateIndexMessage = QStringLiteral(
+    "Δεν έχει οριστεί αυτός ο Δείκτης ταξινόμησης.\rΕκτελέστε την εργασία Λειτουργίες >> Αναδημιουργία "
+    "Δεικτών >> και επιλέξτε το αρχείο \"Κινήσεις Προσώπων\"");
+
 } // namespace varelo

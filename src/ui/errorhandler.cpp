@@ -2,6 +2,9 @@
 
 #include "data/vareloerror.h"
 #include "dialogs.h"
+#include "fielddatalink.h"
+
+#include <QPointer>
 
 namespace varelo {
 
@@ -19,9 +22,39 @@ QString VareloEvents::MessageOf(std::exception_ptr error) {
     }
 }
 
+namespace {
+
+// Puts the keys on the control that edits the field the message named, when
+// the window shows it: a control on a page not shown stays there, since
+// turning the page from here would pass by the window's own page rules.
+void FocusFieldControl(QWidget* parent, const TFieldError& error) {
+    QWidget* window = parent ? parent->window() : QApplication::activeWindow();
+    if (!window) return;
+    for (TFieldDataLink* link : window->findChildren<TFieldDataLink*>()) {
+        auto* control = qobject_cast<QWidget*>(link->parent());
+        if (control && link->DataSet() == error.dataset() &&
+            link->FieldName().compare(error.field(), Qt::CaseInsensitive) == 0 && control->isVisible() &&
+            control->isEnabled()) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void VareloEvents::HandleException(std::exception_ptr error, QWidget* parent) {
     const QString text = MessageOf(error);
-    if (!text.isEmpty()) ShowError(parent, text);
+    if (text.isEmpty()) return;
+    QPointer<QWidget> guard(parent);
+    ShowError(parent, text);
+    if (parent && !guard) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const TFieldError& e) {
+        FocusFieldControl(guard, e);
+    } catch (...) {
+    }
 }
 
 bool RunGuarded(const std::function<void()>& work, QWidget* parent) {

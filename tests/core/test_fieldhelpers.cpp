@@ -24,7 +24,6 @@ private Q_SLOTS:
         m_set->Append();
     }
     void cleanup() {
-        SetRequireFocusHook({});
         m_set.reset();
         SetGlobal(nullptr);
     }
@@ -122,15 +121,15 @@ private Q_SLOTS:
     void requireValueMessageAndFocus() {
         TField* f = m_set->FieldByName("Code");
         f->SetDisplayLabel("Κωδικός~Προσώπου");
-        TField* focused = nullptr;
-        SetRequireFocusHook([&](TField* field) { focused = field; });
+        // The error names the field, for the window to put the keys on it.
         try {
             RequireValue(f);
             QFAIL("a null field passed");
-        } catch (const VareloError& e) {
+        } catch (const TFieldError& e) {
             QCOMPARE(e.message(), QStringLiteral("Το πεδίο \"Κωδικός Προσώπου\" πρέπει να έχει τιμή"));
+            QVERIFY(e.dataset() == f->DataSet());
+            QCOMPARE(e.field(), QStringLiteral("Code"));
         }
-        QCOMPARE(focused, f);
 
         f->SetValue("Α1");
         RequireValue(f);

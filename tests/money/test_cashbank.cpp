@@ -8,7 +8,11 @@
 #include "data/enhtable.h"
 #include "data/field.h"
 #include "money/dmbankmoves.h"
+#include "data/schema.h"
+#include "data/tabledef.h"
 #include "money/dmcash.h"
+#include "money/dmdocuments.h"
+#include "money/moneyconstants.h"
 #include "money/rfrmcash.h"
 #include "reportengine/reportlayout.h"
 #include "reportengine/reportpage.h"
@@ -180,6 +184,28 @@ private Q_SLOTS:
         QCOMPARE(Amounts(m.Rows()), (QList<double>{1, 2}));
         m.ShowRows(false, std::nullopt);
         QCOMPARE(Amounts(m.Rows()), (QList<double>{1, 2, 3}));
+    }
+
+    // The date order of the cash book and of the documents needs the date
+    // index in the database: without it the message tells how to rebuild it,
+    // and the order in force stays.
+    void dateOrderNeedsItsIndex()
+    {
+        TFixture f;
+        TDmCash cash(f.db(), f.ctx);
+        TDmDocuments docs(f.db(), FrmId::Documents, f.ctx);
+        cash.SetOrder(TCashOrder::Date);
+        docs.SetOrder(TDocumentOrder::Date);
+        for (const char* table : {"CASHTRN", "PRSTRN"}) {
+            const TTableDef& def = TCatalogue::Instance().Get(QLatin1String(table));
+            f.db()->Exec(QStringLiteral("DROP INDEX %1").arg(f.db()->Ident(PhysicalIndexName(def, QStringLiteral("IDate")))));
+        }
+        cash.SetOrder(TCashOrder::CompanyDate);
+        QCOMPARE(ErrorOf([&] { cash.SetOrder(TCashOrder::Date); }), MissingDateIndexMessage);
+        QCOMPARE(cash.Order(), TCashOrder::CompanyDate);
+        docs.SetOrder(TDocumentOrder::Entry);
+        QCOMPARE(ErrorOf([&] { docs.SetOrder(TDocumentOrder::Date); }), MissingDateIndexMessage);
+        QCOMPARE(docs.Order(), TDocumentOrder::Entry);
     }
 
     // The receipt prints the person and partner bands only when the row

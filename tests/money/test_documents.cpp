@@ -189,23 +189,44 @@ private Q_SLOTS:
         QVERIFY(F(*d, "Prj_cd")->IsNull());
     }
 
-    // The withholding follows its percentage; a new percentage runs the final
-    // amount again with what its box holds.
+    // The withholding button computes only the withholding, from the net the
+    // document holds; the final amount follows net and VAT as they change,
+    // so a new percentage never puts back a net from a stale total.
     void withholding()
     {
         TFixture f;
         auto m = f.Open();
         NewDocument(*m);
-        m->SetWithholdingPercent(4); // the box is empty: the net typed stays
+        QCOMPARE(m->FinalAmount(), 123.0); // follows the net typed
+        m->SetWithholdingPercent(4);
         QCOMPARE(F(*m, "AMNT")->AsFloat(), 100.0);
         m->ComputeWithholding();
         QCOMPARE(F(*m, "PARAKRATHSH")->AsFloat(), 4.0);
         QCOMPARE(F(*m, "Total_Clear")->AsFloat(), 119.0);
-        m->SetFinalAmount(123);
-        m->SetWithholdingPercent(20);
-        QCOMPARE(F(*m, "AMNT")->AsFloat(), 100.0);
-        m->ComputeWithholding();
-        QCOMPARE(F(*m, "PARAKRATHSH")->AsFloat(), 20.0);
+        m->Documents()->Post();
+
+        // A stored document: the net is changed, then the button is pressed.
+        m->Documents()->Edit();
+        QCOMPARE(m->FinalAmount(), 123.0);
+        QList<double> shown;
+        QObject::connect(m.get(), &TDmDocuments::FinalAmountChanged, [&](double a) { shown << a; });
+        F(*m, "AMNT")->SetValue(200.0);
+        QCOMPARE(m->FinalAmount(), 246.0);
+        QVERIFY(shown.contains(246.0));
+        m->ComputeWithholding(20);
+        QCOMPARE(F(*m, "AMNT")->AsFloat(), 200.0);
+        QCOMPARE(F(*m, "Vat_amnt")->AsFloat(), 46.0);
+        QCOMPARE(F(*m, "PARAKRATHSH")->AsFloat(), 40.0);
+        m->SetWithholdingPercent(10);
+        QCOMPARE(F(*m, "AMNT")->AsFloat(), 200.0);
+
+        // A VAT typed from the invoice, a cent off the computed one, stays
+        // when the percentage changes; the final amount takes it in.
+        F(*m, "Vat_amnt")->SetValue(45.99);
+        QCOMPARE(m->FinalAmount(), 245.99);
+        m->SetWithholdingPercent(3);
+        QCOMPARE(F(*m, "AMNT")->AsFloat(), 200.0);
+        QCOMPARE(F(*m, "Vat_amnt")->AsFloat(), 45.99);
     }
 
     // Required fields, each with its message; the record stays in edit.

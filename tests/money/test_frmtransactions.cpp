@@ -24,6 +24,7 @@
 #include "ui/numedit.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QSettings>
 #include <QToolButton>
@@ -127,18 +128,33 @@ private Q_SLOTS:
         w.edAmount->setFocus();
         w.edAmount->selectAll();
         QTest::keyClick(w.edAmount, Qt::Key_Delete);
-        QTest::keyClick(w.edAmount, Qt::Key_S, Qt::ControlModifier);
+        w.edDate->setFocus();
+        QTest::keyClick(w.edDate, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(m_messages, QStringList{QStringLiteral("Συμπληρώστε Αξία Παραστατικού")});
         QCOMPARE(w.Documents()->State(), TDataSetState::Insert);
         QCOMPARE(w.Documents()->FieldByName(QStringLiteral("INV_AA"))->AsInteger(), 102);
+        // The keys land on the box the message names.
+        QCOMPARE(QApplication::focusWidget(), w.edAmount);
+        m_messages.clear();
+        w.edNumber->setFocus();
+        w.Documents()->FieldByName(QStringLiteral("Prs_CD"))->Clear();
+        w.navigator->actPost->trigger();
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Το πεδίο \"Κωδικός Προσώπου\" πρέπει να έχει τιμή")});
+        QCOMPARE(QApplication::focusWidget(), w.cbPerson);
     }
 
-    // The final amount typed while editing splits into net and VAT.
+    // The final amount typed while editing splits into net and VAT; it
+    // follows the net typed, and the withholding button leaves the net be.
     void finalAmount()
     {
         TFrmTransactions w(db());
         QVERIFY(ShowActive(w));
         EnterInvoice(w, QStringLiteral("7"), QStringLiteral("50"));
+        QCOMPARE(w.edFinalAmount->Value(), 61.5);
+        Enter(w.edWithholdingPercent, QStringLiteral("10"));
+        QTest::mouseClick(w.btnWithholding, Qt::LeftButton);
+        QCOMPARE(w.Documents()->FieldByName(QStringLiteral("PARAKRATHSH"))->AsFloat(), 5.0);
+        QCOMPARE(w.Documents()->FieldByName(QStringLiteral("AMNT"))->AsFloat(), 50.0);
         Enter(w.edFinalAmount, QStringLiteral("100"));
         QCOMPARE(w.Documents()->FieldByName(QStringLiteral("AMNT"))->AsFloat(), 81.30);
         QCOMPARE(w.Documents()->FieldByName(QStringLiteral("Vat_amnt"))->AsFloat(), 18.70);
@@ -183,8 +199,10 @@ private Q_SLOTS:
     {
         TFrmTransactions w(db());
         QVERIFY(ShowActive(w));
-        EnterInvoice(w, QStringLiteral("3"), QStringLiteral("1"));
+        // No net amount typed: the document takes its amounts from its lines.
+        EnterInvoice(w, QStringLiteral("3"), QString());
         w.pgcMain->setCurrentWidget(w.tsLines);
+        QCOMPARE(m_messages, QStringList());
         QCOMPARE(w.pgcMain->currentWidget(), w.tsLines);
         QCOMPARE(w.Documents()->State(), TDataSetState::Edit);
         TCachedTable* lines = w.Dm()->Lines();
@@ -278,6 +296,29 @@ private Q_SLOTS:
 
     // The filter dialog starts its dates at 1 January and today, keeps what
     // was applied for the next time, and a number clears the person.
+    // The tool bar's actions have keys, shown in their hints; a key reaches
+    // the window that has the focus, from any of its controls.
+    void actionKeys()
+    {
+        TFrmTransactions w(db());
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.actSettle->toolTip(), QStringLiteral("Εξόφληση παραστατικού με Πληρωμή-Είσπραξη (F9)"));
+        QCOMPARE(w.actFilter->toolTip(), QStringLiteral("Φίλτρα (Ctrl+F)"));
+        QCOMPARE(w.btnSort->toolTip(), QStringLiteral("Ταξινόμηση (Alt+T)"));
+        const QList<QAction*> orders = w.btnSort->menu()->actions();
+        QCOMPARE(orders.value(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_2));
+        QVERIFY(orders.value(1)->toolTip().endsWith(QStringLiteral("(Ctrl+2)")));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && w.isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(w.Dm()->Order(), TDocumentOrder::CostCenterDate);
+        QVERIFY(orders.value(1)->isChecked());
+        // The filter goes off and on again (a cancelled dialog leaves it off).
+        QVERIFY(w.actFilter->isChecked());
+        QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(!w.actFilter->isChecked());
+    }
+
     void filterDialog()
     {
         TDmDocuments dm(db(), FrmId::Documents, Global().Session);

@@ -189,6 +189,9 @@ void TFrmBasicTransactions::BuildToolBar()
     actSettle->setToolTip(QStringLiteral("Εξόφληση παραστατικού με Πληρωμή-Είσπραξη"));
     actSettle->setEnabled(false);
     actSettle->setVisible(m_dm->FrmIdShown() != FrmId::Payments);
+    SetWindowShortcut(this, actFilter, QKeySequence(Qt::CTRL | Qt::Key_F));
+    if (m_dm->FrmIdShown() != FrmId::Payments)
+        SetWindowShortcut(this, actSettle, QKeySequence(Qt::Key_F9));
 }
 
 void TFrmBasicTransactions::BuildList()
@@ -220,7 +223,7 @@ void TFrmBasicTransactions::BuildList()
                          {QStringLiteral("Pay_Date"), QStringLiteral("Ημερομηνία~Πληρωμής"), 10},
                          {QStringLiteral("IsEuroPrs"), QStringLiteral("Νόμισμα"), 5},
                          {QStringLiteral("AMNT"), QStringLiteral("Αξία~προ ΦΠΑ"), 11},
-                         {QStringLiteral("perc"), QStringLiteral("ΦΠΑ~%"), 5},
+                         {QStringLiteral("perc"), QStringLiteral("ΦΠΑ~%"), 7},
                          {QStringLiteral("Vat_amnt"), QStringLiteral("Ποσό~ΦΠΑ"), 10},
                          {QStringLiteral("Total"), QStringLiteral("Σύνολο"), 11},
                          {QStringLiteral("PARAKRATHSH"), QStringLiteral("Παρακράτηση"), 10},
@@ -373,6 +376,12 @@ void TFrmBasicTransactions::BuildCard()
         if (!AmountsAgree(value, m_dm->FinalAmount()))
             m_dm->SetFinalAmount(value);
     };
+    // The box shows the total as net or VAT change, so that the withholding
+    // percentage never splits a total the document no longer has.
+    connect(m_dm, &TDmDocuments::FinalAmountChanged, edFinalAmount, [this](double amount) {
+        if (m_dm->Documents()->IsEditing())
+            edFinalAmount->SetValue(amount);
+    });
     lblFinalAmount = new QLabel(QStringLiteral("Τελικό ποσό"), paper);
     lblFinalAmount->setBuddy(edFinalAmount);
     edComment = new TEnhDBMemo(p);
@@ -575,6 +584,15 @@ void TFrmBasicTransactions::CompanyOnlyClick(bool on)
     ApplyShown();
 }
 
+void TFrmBasicTransactions::CompanyChanged()
+{
+    if (m_dm->Documents()->IsEditing())
+        return;
+    const QSignalBlocker quiet(actCompanyOnly);
+    actCompanyOnly->setChecked(Global().Session->currentCompanyOnly);
+    ApplyShown();
+}
+
 void TFrmBasicTransactions::SortBy(TDocumentOrder order)
 {
     m_dm->SetOrder(order);
@@ -587,8 +605,7 @@ void TFrmBasicTransactions::WithholdingClick()
 {
     if (edAmount->hasFocus() && !edAmount->UpdateRecord())
         return;
-    m_dm->SetWithholdingPercent(edWithholdingPercent->Value());
-    m_dm->ComputeWithholding();
+    m_dm->ComputeWithholding(edWithholdingPercent->Value());
 }
 
 void TFrmBasicTransactions::PickProject()
