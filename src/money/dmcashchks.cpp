@@ -306,7 +306,7 @@ void TDmCashChks::InstallSecurityRules()
     auto notBooked = [this](TEnhDataSet* ds, bool deleting) {
         CheckMayEdit();
         const TSecurityRow security = SecurityRowOf(ds);
-        CheckSecurityNotBooked(security.kind, security.status, security.number, deleting);
+        CheckSecurityNotBooked(Database(), security, deleting);
     };
     s->BeforeEdit += [notBooked](TEnhDataSet* ds) { notBooked(ds, false); };
     s->BeforeDelete += [notBooked](TEnhDataSet* ds) { notBooked(ds, true); };

@@ -194,11 +194,7 @@ void TDmCheques::InstallRules()
     // Securities are born in the settlement of a payment and go with it.
     c->BeforeInsert += [](TEnhDataSet*) { Abort(); };
     c->BeforeDelete += [](TEnhDataSet*) { Abort(); };
-    c->BeforeEdit += [](TEnhDataSet* ds) {
-        CheckSecurityNotBooked(ds->FieldByName(QStringLiteral("Kind"))->Value(),
-                               ds->FieldByName(QStringLiteral("Status"))->Value(),
-                               ds->FieldByName(QStringLiteral("Aa"))->Value(), false);
-    };
+    c->BeforeEdit += [this](TEnhDataSet* ds) { CheckSecurityNotBooked(Database(), SecurityRowOf(ds), false); };
     c->BeforePost += [this](TEnhDataSet* ds) {
         auto field = [ds](const char* f) { return ds->FieldByName(QLatin1String(f)); };
         const QString kind = field("Kind")->AsString().trimmed();

@@ -1,4 +1,5 @@
 #include "moneyoperations.h"
+#include "money/moneyrows.h"
 
 #include "core/attachments.h"
 #include "data/enhdatabase.h"
@@ -75,11 +76,8 @@ void TDeletePayment::Check(TEnhDatabase* db) const
 {
     if (m_in.company.isNull() || m_in.trnId.isNull())
         return;
-    QSqlQuery q = db->Exec(db->Expand(QStringLiteral("SELECT {Kind}, {Status}, {Aa} FROM {CHKS} "
-                                                     "WHERE {Company_cd} = ? AND {Trn_Id} = ? ORDER BY {Id}")),
-                           {m_in.company, m_in.trnId});
-    while (q.next())
-        CheckSecurityNotBooked(q.value(0), q.value(1), q.value(2), true);
+    for (const TSecurityRow& s : BookedSecuritiesOf(db, m_in.company, m_in.trnId))
+        CheckSecurityNotBooked(db, s, true);
 }
 
 void TDeletePayment::Apply(TEnhDatabase* db)

@@ -53,7 +53,7 @@ double ProposedRemainder(double due, double settled, const QVariant& currencyMar
     return rest > 0 ? rest : 0.0;
 }
 
-bool IsBookedSecurity(const QVariant& kind, const QVariant& status)
+bool IsBookedStatus(const QVariant& kind, const QVariant& status)
 {
     if (status.isNull())
         return false;
@@ -61,16 +61,61 @@ bool IsBookedSecurity(const QVariant& kind, const QVariant& status)
     return kind.toString().trimmed() == DepositKind ? s == BookedTransfer : s == PaidStatus;
 }
 
-void CheckSecurityNotBooked(const QVariant& kind, const QVariant& status, const QVariant& number, bool deleting)
+namespace {
+
+// A bank movement written for a security of the payment (not entered by
+// hand). Movements carry the payment's key, not the security's.
+bool SecurityMovementExists(TEnhDatabase* db, const QVariant& company, const QVariant& trnId)
 {
-    if (!IsBookedSecurity(kind, status))
+    if (company.isNull() || trnId.isNull())
+        return false;
+    return db->Exists(QStringLiteral("SELECT 1 FROM {BANKS1TRN} WHERE {Company_cd} = ? AND {Trn_Id} = ? "
+                                     "AND ({CanUpdate} IS NULL OR {CanUpdate} = ?)"),
+                      {company, trnId, false});
+}
+
+QString BookedText(const TSecurityRow& security)
+{
+    return security.kind.trimmed() == DepositKind
+               ? QStringLiteral("Η τραπεζική κατάθεση έχει ενημερώσει λογαριασμό τράπεζας")
+               : QStringLiteral("Το αξιόγραφο %1 έχει πληρωθεί σε λογαριασμό τράπεζας").arg(security.number.trimmed());
+}
+
+} // namespace
+
+bool IsBookedSecurity(TEnhDatabase* db, const TSecurityRow& security)
+{
+    return IsBookedStatus(security.kind, security.status) &&
+           SecurityMovementExists(db, security.company, security.trnId);
+}
+
+QList<TSecurityRow> BookedSecuritiesOf(TEnhDatabase* db, const QVariant& company, const QVariant& trnId)
+{
+    QList<TSecurityRow> booked;
+    if (!SecurityMovementExists(db, company, trnId))
+        return booked;
+    QSqlQuery q = db->Exec(db->Expand(QStringLiteral("SELECT {Kind}, {Status}, {Aa} FROM {CHKS} "
+                                                     "WHERE {Company_cd} = ? AND {Trn_Id} = ? ORDER BY {Id}")),
+                           {company, trnId});
+    while (q.next()) {
+        TSecurityRow s;
+        s.company = company;
+        s.trnId = trnId;
+        s.kind = q.value(0).toString();
+        s.status = q.value(1);
+        s.number = q.value(2).toString();
+        if (IsBookedStatus(s.kind, s.status))
+            booked << s;
+    }
+    return booked;
+}
+
+void CheckSecurityNotBooked(TEnhDatabase* db, const TSecurityRow& security, bool deleting)
+{
+    if (!IsBookedSecurity(db, security))
         return;
-    const QString what = kind.toString().trimmed() == DepositKind
-                             ? QStringLiteral("Η τραπεζική κατάθεση έχει ενημερώσει λογαριασμό τράπεζας")
-                             : QStringLiteral("Το αξιόγραφο %1 έχει πληρωθεί σε λογαριασμό τράπεζας")
-                                   .arg(number.toString().trimmed());
-    throw VareloError(what + (deleting ? QStringLiteral(" και δεν μπορεί να διαγραφεί.")
-                                       : QStringLiteral(" και δεν μπορεί να αλλάξει.")));
+    throw VareloError(BookedText(security) + (deleting ? QStringLiteral(" και δεν μπορεί να διαγραφεί.")
+                                                       : QStringLiteral(" και δεν μπορεί να αλλάξει.")));
 }
 
 void CheckPaymentChangeAllowed(TEnhDatabase* db, const TPaymentRow& stored, const TPaymentRow& edited)
@@ -82,20 +127,17 @@ void CheckPaymentChangeAllowed(TEnhDatabase* db, const TPaymentRow& stored, cons
                          differs(stored.withheld, edited.withheld);
     if (!changed || !stored.HasKey())
         return;
-    QSqlQuery q = db->Exec(db->Expand(QStringLiteral("SELECT {Kind}, {Status}, {Aa} FROM {CHKS} "
-                                                     "WHERE {Company_cd} = ? AND {Trn_Id} = ? ORDER BY {Id}")),
-                           {stored.company, stored.trnId});
-    while (q.next()) {
-        if (!IsBookedSecurity(q.value(0), q.value(1)))
-            continue;
-        const QString what = q.value(0).toString().trimmed() == DepositKind
-                                 ? QStringLiteral("η τραπεζική κατάθεση της κίνησης έχει ενημερώσει λογαριασμό τράπεζας")
-                                 : QStringLiteral("το αξιόγραφο %1 της κίνησης έχει πληρωθεί σε λογαριασμό τράπεζας")
-                                       .arg(q.value(2).toString().trimmed());
-        throw VareloError(QStringLiteral("Η εταιρία, η ημερομηνία, το είδος, το πρόσωπο και τα ποσά της κίνησης δεν "
-                                         "μπορούν να αλλάξουν: %1.")
-                              .arg(what));
-    }
+    const QList<TSecurityRow> booked = BookedSecuritiesOf(db, stored.company, stored.trnId);
+    if (booked.isEmpty())
+        return;
+    const TSecurityRow& s = booked.first();
+    const QString what = s.kind.trimmed() == DepositKind
+                             ? QStringLiteral("η τραπεζική κατάθεση της κίνησης έχει ενημερώσει λογαριασμό τράπεζας")
+                             : QStringLiteral("το αξιόγραφο %1 της κίνησης έχει πληρωθεί σε λογαριασμό τράπεζας")
+                                   .arg(s.number.trimmed());
+    throw VareloError(QStringLiteral("Η εταιρία, η ημερομηνία, το είδος, το πρόσωπο και τα ποσά της κίνησης δεν "
+                                     "μπορούν να αλλάξουν: %1.")
+                          .arg(what));
 }
 
 void CheckSecurityNumberUnique(TEnhDatabase* db, const QVariant& company, const QString& kind, const QString& number,

@@ -3,6 +3,7 @@
 #include "money/moneyconstants.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -11,6 +12,7 @@ namespace varelo {
 
 class TEnhDatabase;
 struct TPaymentRow;
+struct TSecurityRow;
 
 // The rules that tie a payment (a PRSTRN row of FrmId 2) to the rows that
 // settle it: its cash rows (CASHTRN) and its securities and deposits (CHKS),
@@ -42,12 +44,18 @@ bool IsReconciled(double due, double settled);
 // rounded to the decimals of the payment's currency.
 double ProposedRemainder(double due, double settled, const QVariant& currencyMark);
 
-// A security paid into a bank account (status 9) or a transfer booked to
-// one (a deposit, kind "2", with status 1) has a bank movement that no
-// window may change: it stays as it is while booked.
-bool IsBookedSecurity(const QVariant& kind, const QVariant& status);
+// The status of a security paid into a bank account (9) or of a transfer
+// booked to one (a deposit, kind "2", with status 1).
+bool IsBookedStatus(const QVariant& kind, const QVariant& status);
+// A security is booked when it stands in that status and the bank movement
+// written for it exists (a movement of its payment not entered by hand): no
+// window may change it while the bank movement stands. A status set by hand,
+// with no movement written, can be set back.
+bool IsBookedSecurity(TEnhDatabase* db, const TSecurityRow& security);
+// The booked securities of a payment, in their order.
+QList<TSecurityRow> BookedSecuritiesOf(TEnhDatabase* db, const QVariant& company, const QVariant& trnId);
 // Refuses a change of a booked security with a message naming it.
-void CheckSecurityNotBooked(const QVariant& kind, const QVariant& status, const QVariant& number, bool deleting);
+void CheckSecurityNotBooked(TEnhDatabase* db, const TSecurityRow& security, bool deleting);
 
 // A stored payment one of whose securities is booked keeps what the bank
 // movement stands on: its company, date (whole days), type, person and

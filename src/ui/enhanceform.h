@@ -12,6 +12,13 @@ namespace varelo {
 
 class TDataModule;
 
+// How an open window takes a change of the working company.
+enum class TCompanyFollow {
+    Unaffected, // its rows belong to no company
+    Follows,    // it reads its rows again (CompanyChanged)
+    Closes,     // it closes, asking about unsaved changes
+};
+
 // Base of every window of the program. Guards closing: datasets of the window
 // that hold unsaved changes are either cancelled, after asking, or keep the
 // window open. The window works as an MDI child as well as on its own.
@@ -56,6 +63,13 @@ public:
     // No pending changes: true. Otherwise asks "Εχουν γίνει αλλαγές. Να ακυρωθούν;";
     // Yes cancels every pending edit and gives true, No gives false.
     bool CloseGuard();
+
+    // How the window takes a change of the working company while it is open;
+    // a window that does not say closes, so that none shows another
+    // company's rows as the working company's.
+    virtual TCompanyFollow CompanyFollow() const { return TCompanyFollow::Closes; }
+    // The working company changed: a window that follows it reads its rows.
+    virtual void CompanyChanged() {}
 
     // Closes the window as the user sees it: the MDI frame around it, or the
     // window itself.

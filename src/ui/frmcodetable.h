@@ -35,6 +35,8 @@ struct TGridColumn;
 class TFrmCodeTable : public TFrmBasic {
     Q_OBJECT
 public:
+    // Its rows belong to no company.
+    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Unaffected; }
     TFrmCodeTable(std::unique_ptr<TDmCodeTable> dm, const QString& section, QWidget* parent = nullptr);
 
     QString IniSection() const override { return m_section; }

@@ -140,15 +140,23 @@ QMdiSubWindow* AddToMdiHost(QWidget* form) {
 
 namespace {
 
-// Moves a child window that would stand partly outside the main window's
-// work area back inside it, as far as its size allows.
+// Brings a child window that would stand partly outside the main window's
+// work area back inside it, its title bar always in sight: a window larger
+// than the area is made as large as the area (its own scroll bars or layout
+// take the rest).
 void KeepInsideArea(QMdiSubWindow* sub) {
     const QMdiArea* area = sub->mdiArea();
     if (!area || sub->isMaximized() || sub->isMinimized()) return;
     const QRect inside = area->viewport()->rect();
+    if (inside.width() <= 0 || inside.height() <= 0) return;
     QRect g = sub->geometry();
-    if (g.right() > inside.right()) g.moveLeft(std::max(0, inside.right() + 1 - g.width()));
-    if (g.bottom() > inside.bottom()) g.moveTop(std::max(0, inside.bottom() + 1 - g.height()));
+    g.setWidth(std::min(g.width(), inside.width()));
+    g.setHeight(std::min(g.height(), inside.height()));
+    if (g.right() > inside.right()) g.moveLeft(inside.right() + 1 - g.width());
+    if (g.bottom() > inside.bottom()) g.moveTop(inside.bottom() + 1 - g.height());
+    g.moveLeft(std::max(0, g.left()));
+    g.moveTop(std::max(0, g.top()));
+    if (g.size() != sub->size()) sub->resize(g.size());
     if (g.topLeft() != sub->pos()) sub->move(g.topLeft());
 }
 
@@ -169,6 +177,48 @@ QWidget* OpenChildForm(QWidget* existing, const TFormFactory& create) {
     // Placed by the area or from the settings when first shown.
     if (added) KeepInsideArea(added);
     return form;
+}
+
+namespace {
+
+// The program's open windows: the MDI host's, else the top-level ones.
+QList<QPointer<TEnhanceForm>> OpenForms() {
+    QList<QPointer<TEnhanceForm>> forms;
+    if (MdiHost()) {
+        for (QMdiSubWindow* sub : MdiHost()->subWindowList())
+            if (auto* form = qobject_cast<TEnhanceForm*>(sub->widget())) forms << form;
+    } else {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TEnhanceForm*>(w); form && form->isVisible()) forms << form;
+    }
+    return forms;
+}
+
+} // namespace
+
+bool PrepareCompanyChange(QWidget* except) {
+    for (const QPointer<TEnhanceForm>& form : OpenForms()) {
+        if (!form || form == except) continue;
+        switch (form->CompanyFollow()) {
+        case TCompanyFollow::Unaffected:
+            break;
+        case TCompanyFollow::Follows:
+            if (!form->CloseGuard()) return false;
+            break;
+        case TCompanyFollow::Closes: {
+            const QPointer<QWidget> frame = form->FrameWidget();
+            frame->close();
+            if (frame && frame->isVisible()) return false;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+void AnnounceCompanyChange() {
+    for (const QPointer<TEnhanceForm>& form : OpenForms())
+        if (form && form->CompanyFollow() == TCompanyFollow::Follows) form->CompanyChanged();
 }
 
 QString CurrencyCaption(bool euro) {

@@ -48,6 +48,17 @@ int ShowModalForm(const TFormFactory& create, QWidget* owner = nullptr);
 // activated; the function returns it.
 QWidget* OpenChildForm(QWidget* existing, const TFormFactory& create);
 
+// The working company is about to change while windows are open (a payment
+// made from a document of another company). Every open window but `except`
+// is made ready: one whose rows belong to no company stays as it is; one that
+// follows the company may keep no unsaved changes (it asks, as closing does);
+// any other closes, asking about unsaved changes. False when a window keeps
+// its changes: the company must then stay.
+bool PrepareCompanyChange(QWidget* except = nullptr);
+// The working company changed: every open window that follows it reads its
+// rows again.
+void AnnounceCompanyChange();
+
 // Puts a window into the MDI host (when there is one) in a frame that goes
 // with it; returns the frame, or null without a host.
 QMdiSubWindow* AddToMdiHost(QWidget* form);

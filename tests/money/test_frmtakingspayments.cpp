@@ -23,9 +23,11 @@
 #include "ui/dialogs.h"
 #include "ui/enhdbedit.h"
 #include "ui/enhdbgrid.h"
+#include "ui/frmbasic.h"
 #include "ui/numedit.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QtTest>
 
 using namespace varelo;
@@ -198,6 +200,55 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(w->Documents()->State() == TDataSetState::Browse, qPrintable(m_messages.join(QLatin1Char('|'))));
         QVERIFY(w->CashChks() && w->CashChks()->isVisible());
+        delete w;
+    }
+
+    // "Εξώφληση" of another company's document: every open window follows
+    // the new company (showing its documents only) or closes; a window
+    // that keeps its unsaved changes keeps the company too.
+    void settleChangesCompanyInEveryWindow()
+    {
+        Global().Session->currentCompanyOnly = false;
+        TFrmTransactions docs(db());
+        QVERIFY(ShowActive(docs));
+        TEnhTable* d = docs.Documents();
+        for (int company : {1, 2}) {
+            d->Insert();
+            d->FieldByName(QStringLiteral("COMPANY_CD"))->SetValue(company);
+            d->FieldByName(QStringLiteral("TRN_CD"))->SetValue(QStringLiteral("ΤΑΓ"));
+            d->FieldByName(QStringLiteral("Prs_CD"))->SetValue(QStringLiteral("Π02"));
+            d->FieldByName(QStringLiteral("INV_AA"))->SetValue(company);
+            d->FieldByName(QStringLiteral("AMNT"))->SetValue(100.0);
+            d->Post();
+        }
+        TFrmTransactions other(db());
+        other.show();
+        QCOMPARE(other.Documents()->RecordCount(), 2);
+        QPointer<TFrmBasic> plain = new TFrmBasic;
+        plain->setAttribute(Qt::WA_DeleteOnClose);
+        plain->show();
+
+        // The other window holds a new document and keeps it.
+        other.Documents()->Insert();
+        other.Documents()->FieldByName(QStringLiteral("Comment"))->SetValue(QStringLiteral("μισό"));
+        m_answer = false;
+        docs.actSettle->trigger();
+        QCOMPARE(m_questions.value(0), QStringLiteral("Εχουν γίνει αλλαγές. Να ακυρωθούν;"));
+        QCOMPARE(Global().Session->companyCode, 1);
+        QCOMPARE(other.Documents()->State(), TDataSetState::Insert);
+
+        m_answer = true;
+        docs.actSettle->trigger();
+        QCOMPARE(Global().Session->companyCode, 2);
+        QVERIFY(Global().Session->currentCompanyOnly);
+        QTRY_VERIFY(!plain);
+        QCOMPARE(other.Documents()->State(), TDataSetState::Browse);
+        QVERIFY(other.actCompanyOnly->isChecked());
+        QCOMPARE(other.Documents()->RecordCount(), 1);
+        QCOMPARE(other.Documents()->FieldByName(QStringLiteral("COMPANY_CD"))->AsInteger(), 2);
+        TFrmTakingsPayments* w = OpenPayments(db());
+        QCOMPARE(w->Documents()->FieldByName(QStringLiteral("INV_AA"))->AsInteger(), 2);
+        w->Documents()->Cancel();
         delete w;
     }
 };

@@ -169,17 +169,28 @@ private Q_SLOTS:
     }
 
     // Deleting a payment's rows takes the cheque's attached files along;
-    // a booked cheque refuses it before anything goes.
+    // a booked cheque (paid, its bank movement written) refuses it before
+    // anything goes.
     void deletePayment()
     {
         {
             TFixture f;
             f.db()->Exec(QStringLiteral("UPDATE CHKS SET Status = 9"));
+            TBankMovement m;
+            m.company = 1;
+            m.trnId = 100;
+            m.date = QDate(2026, 3, 20);
+            m.amount = 50;
+            m.type = QStringLiteral("ΠΛΗ");
+            m.account = {QStringLiteral("ΕΤ"), QStringLiteral("01")};
+            WriteBankMovement(f.db(), m);
             QCOMPARE(ErrorOf([&] { TDeletePayment({1, 100}).Run(f.db()); }),
                      QStringLiteral("Το αξιόγραφο 555 έχει πληρωθεί σε λογαριασμό τράπεζας και δεν μπορεί να διαγραφεί."));
             QCOMPARE(f.Value("SELECT count(*) FROM {CASHTRN}").toInt(), 1);
         }
+        // Set to paid by hand, no movement written: the payment may go.
         TFixture f;
+        f.db()->Exec(QStringLiteral("UPDATE CHKS SET Status = 9"));
         TDeletePayment({1, 100}).Run(f.db());
         QCOMPARE(f.Value("SELECT count(*) FROM {CASHTRN}").toInt(), 0);
         QCOMPARE(f.Value("SELECT count(*) FROM {CHKS}").toInt(), 0);

@@ -11,6 +11,7 @@
 #include "data/enhtable.h"
 #include "data/field.h"
 #include "data/vareloerror.h"
+#include "money/dmbankmoves.h"
 #include "money/dmcashchks.h"
 #include "money/dmdocuments.h"
 #include "money/paymentrules.h"
@@ -410,6 +411,29 @@ private Q_SLOTS:
         TPayments p(f.db(), f.ctx);
         p.AddPayment(100);
         p.AddSecurity(QStringLiteral("1"), QStringLiteral("321"), 100);
+        // Set to paid by hand, with no bank movement written: it can be set
+        // back, and its payment changed.
+        f.db()->Exec(Sql(f.db(), "UPDATE {CHKS} SET {Status} = 9"));
+        p.settle.Range();
+        p.chks()->Edit();
+        p.chks()->FieldByName(QStringLiteral("Status"))->SetValue(0);
+        p.chks()->Post();
+        QCOMPARE(f.Count("SELECT count(*) FROM {CHKS} WHERE {Status} = 0"), 1);
+        for (const QDate day : {QDate(2026, 3, 11), QDate(2026, 3, 10)}) {
+            p.d()->Edit();
+            p.d()->FieldByName(QStringLiteral("Trn_Dt"))->SetValue(day);
+            p.d()->Post();
+            QCOMPARE(f.Count("SELECT count(*) FROM {CHKS} WHERE {Trn_Dt} = ?", {day}), 1);
+        }
+        // Paid through the securities window: the bank movement stands.
+        TBankMovement m;
+        m.company = 1;
+        m.trnId = p.d()->FieldByName(QStringLiteral("Trn_Id"))->Value();
+        m.date = QDate(2026, 3, 20);
+        m.amount = 100;
+        m.type = QStringLiteral("ΠΛΗ");
+        m.account = {QStringLiteral("ΕΤ"), QStringLiteral("01")};
+        WriteBankMovement(f.db(), m);
         f.db()->Exec(Sql(f.db(), "UPDATE {CHKS} SET {Status} = 9"));
         p.settle.Range();
         const QString refused = QStringLiteral("Το αξιόγραφο 321 έχει πληρωθεί σε λογαριασμό τράπεζας");
@@ -439,9 +463,9 @@ private Q_SLOTS:
         p.d()->FieldByName(QStringLiteral("Comment"))->SetValue(QStringLiteral("Σημείωση"));
         p.d()->Post();
         QCOMPARE(f.Count("SELECT count(*) FROM {PRSTRN} WHERE {Comment} = 'Σημείωση'"), 1);
-        QVERIFY(IsBookedSecurity(QStringLiteral("2"), 1));
-        QVERIFY(!IsBookedSecurity(QStringLiteral("1"), 1));
-        QVERIFY(!IsBookedSecurity(QStringLiteral("2"), 9));
+        QVERIFY(IsBookedStatus(QStringLiteral("2"), 1));
+        QVERIFY(!IsBookedStatus(QStringLiteral("1"), 1));
+        QVERIFY(!IsBookedStatus(QStringLiteral("2"), 9));
     }
 
     void settlementNeedsTheRightToEditThePayment()

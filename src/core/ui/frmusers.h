@@ -26,6 +26,8 @@ class TUsers;
 class TFrmUsers : public TFrmBasic {
     Q_OBJECT
 public:
+    // Its rows belong to no company.
+    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Unaffected; }
     explicit TFrmUsers(TEnhDatabase* db, QWidget* parent = nullptr);
 
     QString IniSection() const override { return QStringLiteral("FrmUsers"); }

@@ -16,6 +16,8 @@ class TEnhTable;
 class TFrmExpencesType : public TFrmBasic {
     Q_OBJECT
 public:
+    // Its rows belong to no company.
+    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Unaffected; }
     explicit TFrmExpencesType(TEnhDatabase* db, QWidget* parent = nullptr);
 
     QString IniSection() const override { return QStringLiteral("FrmExpencesType"); }

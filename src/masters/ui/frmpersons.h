@@ -35,6 +35,8 @@ class TPersons;
 class TFrmPersons : public TFrmBasic, public IAttachmentOwner {
     Q_OBJECT
 public:
+    // Its rows belong to no company.
+    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Unaffected; }
     explicit TFrmPersons(TEnhDatabase* db, QWidget* parent = nullptr);
 
     QString IniSection() const override { return QStringLiteral("FrmPersons"); }

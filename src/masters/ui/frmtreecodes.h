@@ -41,6 +41,8 @@ void MarkNodesOnLoad(TDBTreeView* view);
 class TFrmTreeCodes : public TFrmBasic, public IAttachmentOwner {
     Q_OBJECT
 public:
+    // Its rows belong to no company.
+    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Unaffected; }
     TFrmTreeCodes(std::unique_ptr<TDmTreeCodes> dm, QWidget* parent = nullptr);
     ~TFrmTreeCodes() override;
 

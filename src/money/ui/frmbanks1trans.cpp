@@ -179,6 +179,17 @@ void TFrmBanks1Trans::CompanyOnlyClick(bool on)
     ApplyShown();
 }
 
+void TFrmBanks1Trans::CompanyChanged()
+{
+    if (m_dm->Moves()->IsEditing())
+        return;
+    // The toggle is this window's own: a new company shows its movements.
+    m_companyOnly = true;
+    const QSignalBlocker quiet(actCompanyOnly);
+    actCompanyOnly->setChecked(true);
+    ApplyShown();
+}
+
 void TFrmBanks1Trans::SortBy(TBankOrder order)
 {
     m_dm->SetOrder(order);

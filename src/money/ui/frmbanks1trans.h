@@ -34,6 +34,9 @@ public:
     TDmBankMoves* Dm() const { return m_dm; }
 
     void CompanyOnlyClick(bool on);
+    // Shows the working company's rows again after it changed.
+    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Follows; }
+    void CompanyChanged() override;
     void SortBy(TBankOrder order);
     // "Επιλογή Λογαρασμού" down shows the accounts; up lists all again.
     void ChooseAccountClick(bool down);

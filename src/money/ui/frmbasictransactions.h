@@ -59,6 +59,9 @@ public:
     // released, the criteria no longer apply.
     void FilterClick(bool down);
     void CompanyOnlyClick(bool on);
+    // Shows the working company's rows again after it changed.
+    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Follows; }
+    void CompanyChanged() override;
     void SortBy(TDocumentOrder order);
     void WithholdingClick();
     void PickProject();

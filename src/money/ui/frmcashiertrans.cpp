@@ -99,6 +99,8 @@ TFrmCashierTrans::TFrmCashierTrans(TEnhDatabase* db, QWidget* parent)
                                    [this] { RunGuarded([this] { PrintReceipt(); }, this); });
     actReceipt->setObjectName(QStringLiteral("actReceipt"));
     actReceipt->setToolTip(actReceipt->text());
+    SetWindowShortcut(this, actFilter, QKeySequence(Qt::CTRL | Qt::Key_F));
+    SetWindowShortcut(this, actReceipt, QKeySequence(Qt::CTRL | Qt::Key_P));
 
     auto lookup = [this](const char* field, TCashList list, const char* descr, const char* name) {
         return CardLookup(field, m_dm->List(list), "CD", descr, name);
@@ -190,6 +192,15 @@ void TFrmCashierTrans::FilterClick(bool down)
 void TFrmCashierTrans::CompanyOnlyClick(bool on)
 {
     Global().Session->currentCompanyOnly = on;
+    ApplyShown();
+}
+
+void TFrmCashierTrans::CompanyChanged()
+{
+    if (m_dm->Rows()->IsEditing())
+        return;
+    const QSignalBlocker quiet(actCompanyOnly);
+    actCompanyOnly->setChecked(Global().Session->currentCompanyOnly);
     ApplyShown();
 }
 

@@ -35,6 +35,9 @@ public:
 
     void FilterClick(bool down);
     void CompanyOnlyClick(bool on);
+    // Shows the working company's rows again after it changed.
+    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Follows; }
+    void CompanyChanged() override;
     void SortBy(TCashOrder order);
     void PrintReceipt();
 

@@ -131,6 +131,9 @@ TFrmCheques::TFrmCheques(TEnhDatabase* db, QWidget* parent)
     actIban = tlbStd->addAction(QStringLiteral("IBAN"), this, [this] { RunGuarded([this] { CheckIbanClick(); }, this); });
     actIban->setObjectName(QStringLiteral("actIban"));
     actIban->setToolTip(QStringLiteral("Ελεγχος κανονικότητας ΙΒΑΝ"));
+    SetWindowShortcut(this, actFilter, QKeySequence(Qt::CTRL | Qt::Key_F));
+    SetWindowShortcut(this, actPrint, QKeySequence(Qt::CTRL | Qt::Key_P));
+    SetWindowShortcut(this, actPay, QKeySequence(Qt::Key_F9));
     tlbStd->addSeparator();
     lblTotals = new QLabel(tlbStd);
     lblTotals->setObjectName(QStringLiteral("lblTotals"));
@@ -333,6 +336,15 @@ void TFrmCheques::FilterClick(bool down)
 void TFrmCheques::CompanyOnlyClick(bool on)
 {
     Global().Session->currentCompanyOnly = on;
+    ApplyShown();
+}
+
+void TFrmCheques::CompanyChanged()
+{
+    if (m_dm->Cheques()->IsEditing())
+        return;
+    const QSignalBlocker quiet(actCompanyOnly);
+    actCompanyOnly->setChecked(Global().Session->currentCompanyOnly);
     ApplyShown();
 }
 

@@ -37,6 +37,9 @@ public:
     void SetMode(TChequeMode mode);
     void FilterClick(bool down);
     void CompanyOnlyClick(bool on);
+    // Shows the working company's rows again after it changed.
+    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Follows; }
+    void CompanyChanged() override;
     void SortBy(TChequeOrder order);
     void PrintClick();
     void PayClick();

@@ -54,7 +54,9 @@ TFrmTakingsPayments::TFrmTakingsPayments(TEnhDatabase* db, QWidget* parent)
     actReceipt = tlbStd->addAction(QStringLiteral("Απόδειξη"), this,
                                    [this] { RunGuarded([this] { PrintReceipt(); }, this); });
     actReceipt->setObjectName(QStringLiteral("actReceipt"));
-    actReceipt->setToolTip(QStringLiteral("Eκτύπωση απόδειξης κίνησης"));
+    actReceipt->setToolTip(QStringLiteral("Εκτύπωση απόδειξης κίνησης"));
+    SetWindowShortcut(this, actShowCash, QKeySequence(Qt::Key_F8));
+    SetWindowShortcut(this, actReceipt, QKeySequence(Qt::CTRL | Qt::Key_P));
 
     resize(1120, 640); // room for the two actions of payments on the tool bar
     Hooks() << Documents()->AfterPost.Add([this](TEnhDataSet*) { AfterSave(); });
@@ -145,13 +147,6 @@ void TFrmTakingsPayments::SettleDocument(const QVariantHash& values)
     ShowCard(cbType);
 }
 
-void TFrmTakingsPayments::CompanyChanged()
-{
-    if (Documents()->IsEditing())
-        return;
-    CompanyOnlyClick(Global().Session->currentCompanyOnly);
-}
-
 bool TFrmTakingsPayments::CloseQuery()
 {
     if (!TFrmBasicTransactions::CloseQuery())
@@ -196,14 +191,18 @@ void SettleInPayments(TDmDocuments* documents)
     const QVariantHash values = documents->SettleValues();
     const int company = values.value(QStringLiteral("COMPANY_CD")).toInt();
     if (company != Global().Session->companyCode) {
+        // Every open window follows the company or closes; one that keeps
+        // its unsaved changes keeps the company too.
+        if (!PrepareCompanyChange())
+            return;
         const QString panel = SetWorkingCompany(documents->Database(), company, *Global().Session);
         if (CompanyPanelHook())
             CompanyPanelHook()(panel);
+        AnnounceCompanyChange();
     }
     TFrmTakingsPayments* payments = OpenPayments(documents->Database());
     if (!payments)
         return;
-    payments->CompanyChanged();
     payments->SettleDocument(values);
 }
 

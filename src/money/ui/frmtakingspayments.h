@@ -38,8 +38,6 @@ public:
     // A new payment settling a document (see TDmDocuments::SettleValues), on
     // the card, for the user to choose its type.
     void SettleDocument(const QVariantHash& values);
-    // Shows the payments again after the working company changed.
-    void CompanyChanged();
 
     // The receipt's preview; replaceable in tests.
     static std::function<void(TReport& report, QWidget* parent)>& Preview();

@@ -36,7 +36,7 @@ QList<TGridColumn> LineColumns(bool editable)
     return {{QStringLiteral("MaterCode"), QStringLiteral("Κωδικός~Υλικού"), 12, !editable},
             {QStringLiteral("MaterDescr"), QStringLiteral("Περιγραφή~Υλικού"), 26, true},
             {QStringLiteral("VatCategory"), QStringLiteral("Κατηγορία~ΦΠΑ"), 4, !editable},
-            {QStringLiteral("VatPercent"), QStringLiteral("Ποσοστό~ΦΠΑ"), 6, true},
+            {QStringLiteral("VatPercent"), QStringLiteral("Ποσοστό~ΦΠΑ"), 7, true},
             {QStringLiteral("Quantity"), QStringLiteral("Ποσότητα"), 9, !editable},
             {QStringLiteral("UnitPrice"), QStringLiteral("Τιμή~Μονάδος"), 10, !editable},
             {QStringLiteral("DiscountPerc"), QStringLiteral("Εκπτωση~%"), 6, !editable},

@@ -43,6 +43,8 @@ TFrmTransactionsList::TFrmTransactionsList(const QString& person, const QString&
     grdList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdList->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdList->verticalHeader()->hide();
+    // Tab leaves the list for the buttons, so that each can be reached.
+    grdList->setTabKeyNavigation(false);
     for (int r = 0; r < others.size(); ++r) {
         const TDuplicateDocument& d = others[r];
         // Each amount in its own currency's decimals.
@@ -66,9 +68,9 @@ TFrmTransactionsList::TFrmTransactionsList(const QString& person, const QString&
     }
     grdList->resizeColumnsToContents();
 
-    btnContinue = new QPushButton(QStringLiteral("Συνέχεια"), this);
+    btnContinue = new QPushButton(QStringLiteral("&Συνέχεια"), this);
     btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnCancel = new QPushButton(QStringLiteral("Ακυρο"), this);
+    btnCancel = new QPushButton(QStringLiteral("&Ακυρο"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     // Enter keeps the documents as they are: going on is a choice.
     btnCancel->setDefault(true);
@@ -83,6 +85,9 @@ TFrmTransactionsList::TFrmTransactionsList(const QString& person, const QString&
     layout->addLayout(head);
     layout->addWidget(grdList, 1);
     layout->addLayout(buttons);
+    setTabOrder(grdList, btnContinue);
+    setTabOrder(btnContinue, btnCancel);
+    btnCancel->setFocus();
     resize(900, 320);
 }
 
