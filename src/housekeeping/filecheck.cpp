@@ -1,5 +1,6 @@
 #include "filecheck.h"
 
+#include "core/globaldata.h"
 #include "core/referencedata.h"
 #include "data/enhdatabase.h"
 #include "data/schema.h"
@@ -34,6 +35,20 @@ QString ConversionText(bool supervisor)
               << QStringLiteral("δυνατότητα μετατροπής των αρχείων σε νέα έκδοση.")
               << QStringLiteral("Η λειτουργία της εφαρμογής θα σταματήσει τώρα.");
     return lines.join(QLatin1Char('\n'));
+}
+
+QString ConversionFailedText(const QString& table, const QString& cause)
+{
+    QString description = table;
+    QString file = table.toUpper() + QStringLiteral(".DB");
+    for (const TRegistryEntry& e : Global().Registry())
+        if (e.fileName.compare(file, Qt::CaseInsensitive) == 0) {
+            description = e.description.trimmed();
+            file = e.fileName;
+            break;
+        }
+    return QStringLiteral("Σφάλμα στο αρχείο %1 - %2.").arg(description, file) + QLatin1Char('\n') +
+           QStringLiteral("Περιγραφή σφάλματος: \"%1\"").arg(cause);
 }
 
 void EnsurePayrollTypes(TEnhDatabase* db)
@@ -79,7 +94,11 @@ bool RunFileCheck(TEnhDatabase* db, bool supervisor, const std::function<bool(bo
             return false;
         if (notice)
             notice(QStringLiteral("Μετατροπή αρχείων"));
-        UpgradeSchema(db);
+        try {
+            UpgradeSchema(db);
+        } catch (const TSchemaStepError& e) {
+            throw VareloError(ConversionFailedText(e.table(), e.cause()));
+        }
     }
     EnsureReferenceData(db);
     EnsurePayrollTypes(db);

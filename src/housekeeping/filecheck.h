@@ -30,8 +30,13 @@ QString ConversionText(bool supervisor);
 // fixed rows are added when missing: the subsystems, the value lists, the
 // payroll movement types "ΜΕ" and "ΜΜ" with their parameters (-3, "1") and
 // (-4, "1"). On data that is up to date it changes nothing and asks nothing.
+// A conversion step that fails ends the check with ConversionFailedText.
 bool RunFileCheck(TEnhDatabase* db, bool supervisor, const std::function<bool(bool supervisor)>& askConversion,
                   const std::function<void(const QString& step)>& notice = {});
+
+// The message of a conversion step that failed on a table: the table's
+// description and file name, and the cause.
+QString ConversionFailedText(const QString& table, const QString& cause);
 
 // The payroll movement types and their parameters, when missing.
 void EnsurePayrollTypes(TEnhDatabase* db);

@@ -134,8 +134,10 @@ QStringList CsvFields(const TPersonListRow& p)
             p.email, p.taxNumber, p.taxOffice, p.category, p.comments};
 }
 
-// Writes the list's CSV file from persons handed out one by one by next().
-void WritePersonsCsv(const std::function<bool(TPersonListRow&)>& next, const QString& title, const QString& path)
+// Writes the list's CSV file from persons handed out one by one by next();
+// line() gives the fields of the person next() moved to, when given.
+void WritePersonsCsv(const std::function<bool(TPersonListRow&)>& next,
+                     const std::function<const QStringList&()>& line, const QString& title, const QString& path)
 {
     // Written whole from the rows, so that the file never depends on how the
     // pages were laid out or how far the preview got.
@@ -148,7 +150,7 @@ void WritePersonsCsv(const std::function<bool(TPersonListRow&)>& next, const QSt
         csv.WriteLine(TPrnPersons::CsvHeadings());
         TPersonListRow p;
         while (next(p))
-            csv.WriteLine(CsvFields(p));
+            csv.WriteLine(line ? line() : CsvFields(p));
         csv.Close();
     } catch (...) {
         csv.Close();
@@ -249,7 +251,7 @@ void TPrnPersons::WriteCsv(const QList<TPersonListRow>& persons, const QString& 
             p = persons[next++];
             return true;
         },
-        title, path);
+        {}, title, path);
 }
 
 void TPrnPersons::WriteCsv(TEnhDatabase* db, const TPersonsCriteria& criteria, const QString& path)
@@ -257,12 +259,18 @@ void TPrnPersons::WriteCsv(TEnhDatabase* db, const TPersonsCriteria& criteria, c
     const TPersonsQuery query = PersonsQuery(db, criteria);
     TRowStream q(db, query.sql, query.params);
     q.Start();
+    // The fields go from the query's values straight into the line, in the
+    // order of CsvFields, with no person record in between.
+    static constexpr int Columns[] = {0, 1, 4, -1, 7, 8, 9, 10, 11, 12, 2, 3, 16, 13};
+    QStringList fields;
+    fields.resize(std::size(Columns));
     WritePersonsCsv(
-        [&](TPersonListRow& p) {
-            if (!q.Next())
-                return false;
-            p = PersonFrom(q);
-            return true;
+        [&](TPersonListRow&) { return q.Next(); },
+        [&]() -> const QStringList& {
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                fields[i] = Columns[i] < 0 ? q.Value(5).toString() + q.Value(6).toString()
+                                           : q.Value(Columns[i]).toString();
+            return fields;
         },
         criteria.Title(), path);
 }

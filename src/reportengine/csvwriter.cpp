@@ -33,32 +33,53 @@ const std::array<quint8, 0x10000>& Cp1253Bytes() {
     return table;
 }
 
-// Appends the text in 1253; false when it has a character 1253 lacks.
-bool AppendCp1253(const QString& text, QByteArray& out) {
+// Appends the text in 1253, one byte per character written in place; false
+// (with nothing appended) when it has a character 1253 lacks.
+bool AppendCp1253(QStringView text, QByteArray& out) {
     const auto& table = Cp1253Bytes();
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* to = out.data() + start;
     for (QChar c : text) {
         const ushort u = c.unicode();
-        if (u == 0) {
-            out.append('\0');
-            continue;
+        const quint8 b = u == 0 ? 0 : table[u];
+        if (b == 0 && u != 0) {
+            out.truncate(start);
+            return false;
         }
-        const quint8 b = table[u];
-        if (b == 0) return false;
-        out.append(char(b));
+        *to++ = char(b);
     }
     return true;
 }
+
+bool NeedsQuotes(QStringView field) {
+    for (QChar c : field) {
+        const ushort u = c.unicode();
+        if (u == ';' || u == '"' || u == '\n' || u == '\r') return true;
+    }
+    return false;
+}
+
+// Written to the file in pieces of about this size.
+constexpr qsizetype FlushSize = 1 << 16;
 
 } // namespace
 
 TCsvWriter::TCsvWriter() = default;
 
 TCsvWriter::~TCsvWriter() {
-    if (m_file) m_file->close();
+    if (!m_file) return;
+    // Closing quietly still keeps the lines written so far.
+    if (!m_buffer.isEmpty()) m_file->write(m_buffer);
+    m_file->close();
 }
 
 void TCsvWriter::Open(const QString& path) {
-    if (m_file) m_file->close();
+    if (m_file) {
+        if (!m_buffer.isEmpty()) m_file->write(m_buffer);
+        m_file->close();
+    }
+    m_buffer.clear();
     m_path = path;
     m_lines = 0;
     m_file = std::make_unique<QFile>(path);
@@ -75,13 +96,28 @@ bool TCsvWriter::IsOpen() const {
 
 void TCsvWriter::WriteLine(const QStringList& fields) {
     if (!m_file) return;
-    const QByteArray bytes = EncodeLine(fields, m_lines + 1, m_columnNames, m_path);
-    if (m_file->write(bytes) != bytes.size()) FileError(m_path, m_file->errorString());
+    AppendLine(m_buffer, fields, m_lines + 1, m_columnNames, m_path);
     ++m_lines;
+    if (m_buffer.size() >= FlushSize) WriteBuffer();
+}
+
+void TCsvWriter::WriteBuffer() {
+    if (m_buffer.isEmpty()) return;
+    const qsizetype size = m_buffer.size();
+    const qint64 written = m_file->write(m_buffer);
+    m_buffer.clear(); // the capacity stays for the next lines
+    if (written != size) FileError(m_path, m_file->errorString());
 }
 
 void TCsvWriter::Close() {
     if (!m_file) return;
+    try {
+        WriteBuffer();
+    } catch (...) {
+        m_file->close();
+        m_file.reset();
+        throw;
+    }
     const bool flushed = m_file->flush();
     const QString reason = m_file->errorString();
     m_file->close();
@@ -90,9 +126,7 @@ void TCsvWriter::Close() {
 }
 
 QString TCsvWriter::QuoteField(const QString& field) {
-    const bool quote = field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"')) ||
-                       field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'));
-    if (!quote) return field;
+    if (!NeedsQuotes(field)) return field;
     QString quoted = field;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
@@ -110,6 +144,8 @@ void TCsvWriter::AppendLine(QByteArray& out, const QStringList& fields, int line
     const qsizetype lineStart = out.size();
     for (int c = 0; c < fields.size(); ++c) {
         if (c > 0) out.append(';');
+        // Most fields need no quotes and go in as they are.
+        if (!NeedsQuotes(fields[c]) && AppendCp1253(fields[c], out)) continue;
         const QString field = QuoteField(fields[c]);
         const qsizetype start = out.size();
         if (!AppendCp1253(field, out)) {

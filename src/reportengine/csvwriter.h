@@ -50,7 +50,10 @@ public:
                            const QString& path);
 
 private:
+    void WriteBuffer();
+
     std::unique_ptr<QFile> m_file;
+    QByteArray m_buffer; // lines not yet handed to the file
     QString m_path;
     QStringList m_columnNames;
     int m_lines = 0;

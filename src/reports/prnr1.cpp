@@ -121,7 +121,7 @@ void TPrnR1::BuildHeader()
     personHead.AddText({2, 0.8, 188, LineH}, [](const TBandPrint& p) {
         return QStringLiteral("Πρόσωπο :  ") + p.Row().Text(QStringLiteral("Prs_CD")) + QStringLiteral("  ") +
                p.Row().Text(QStringLiteral("Firm"));
-    }).Bold();
+    }).Bold().Elide();
     personHead.beforePrint = [this](TBandPrint& p) {
         // The person's sums start here, shown or not.
         m_sums.person.Reset();
@@ -275,12 +275,14 @@ void TPrnR1::BuildFooters()
     const double height = 4 * LineH + 2;
     TReportBand& personFoot = Group(1).AddFooter(height);
     personFoot.Framed(FrameTop);
-    personFoot.AddText({0, 0.5, 88, LineH}, [](const TBandPrint& p) {
+    // The name has the line up to the amounts, the tax number the line
+    // below it: neither runs into the other, and a long name ends with "…".
+    personFoot.AddText({0, 0.5, A1.x - 2, LineH}, [](const TBandPrint& p) {
         return QStringLiteral("Σύνολα Προσώπου  ") + p.Row().Text(QStringLiteral("Firm"));
     }).Bold().Elide();
-    personFoot.AddText({88, 0.5, 32, LineH}, [](const TBandPrint& p) {
+    personFoot.AddText({0, 0.5 + LineH, 58, LineH}, [](const TBandPrint& p) {
         return QStringLiteral("ΑΦΜ ") + p.Row().Text(QStringLiteral("AFM"));
-    });
+    }).Elide();
     AddSumLines(personFoot, 0.5, &m_sums.person, true);
     personFoot.afterPrint = [this](TBandPrint&) { m_sums.company.Add(m_sums.person); };
 

@@ -118,6 +118,13 @@ void ShowShortcutInHint(QAction* action) {
     if (!hint.endsWith(suffix)) action->setToolTip(hint + suffix);
 }
 
+void SetWindowShortcut(QWidget* window, QAction* action, const QKeySequence& key) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    if (!window->actions().contains(action)) window->addAction(action);
+    ShowShortcutInHint(action);
+}
+
 void TFrmBasic::showEvent(QShowEvent* event) {
     if (!m_placementLoaded) LoadPlacement();
     // By the first show the window has given its buttons their keys.

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QAction;
+class QKeySequence;
 class QSettings;
 class QToolBar;
 class QVBoxLayout;
@@ -30,6 +31,9 @@ QRect ClampPlacement(const TStoredPlacement& stored, QSize screen, QRect current
 // Adds the action's key to its hint: "Αποθήκευση (Ctrl+S)". An action without
 // a key, or whose hint shows it already, stays as it is.
 void ShowShortcutInHint(QAction* action);
+// Gives a window's action its key: it works wherever the focus is in that
+// window (and in no other child window), and its hint shows it.
+void SetWindowShortcut(QWidget* window, QAction* action, const QKeySequence& key);
 
 // Base of the card and list windows: the standard tool bar "tlbStd" whose first
 // button closes the window (the buttons' hints show their keys), and the window's placement kept in the per-user

@@ -82,6 +82,25 @@ private Q_SLOTS:
         QVERIFY(ConversionText(true).contains(QStringLiteral("ή να συνεχίσετε με την μετατροπή.")));
     }
 
+    // A conversion step the engine refuses ends the check naming the table
+    // (its description and file) and the cause.
+    void conversionFailureNamesTheTable()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        const TTableDef& def = TCatalogue::Instance().Get(QStringLiteral("BANKS1TRN"));
+        db->Exec(QStringLiteral("DROP TABLE BANKS1TRN"));
+        // Another table holds an index by the name the new table's index needs.
+        db->Exec(QStringLiteral("CREATE INDEX %1 ON PRSTRN (%2)")
+                     .arg(db->Ident(PhysicalIndexName(def, def.indexes.first().name)), db->Ident(QStringLiteral("Trn_Id"))));
+        const QString message = ErrorOf([&] { RunFileCheck(db, true, [](bool) { return true; }); });
+        QVERIFY2(message.startsWith(QStringLiteral("Σφάλμα στο αρχείο Κινήσεις Τραπεζών - BANKS1TRN.DB.\n"
+                                                   "Περιγραφή σφάλματος: \"")),
+                 qPrintable(message));
+        QVERIFY(message.endsWith(QLatin1Char('"')));
+        QVERIFY(message.size() > 70); // the engine's text is there
+    }
+
     void indexesMadeAgain()
     {
         TTestDatabase t;

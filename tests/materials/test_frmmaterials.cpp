@@ -209,6 +209,7 @@ private Q_SLOTS:
 
         d.navigator->actInsert->trigger();
         QCOMPARE(d.Codes()->FieldByName(QStringLiteral("CD"))->AsString(), QStringLiteral("Π01"));
+        QVERIFY(!d.actMaterials->isEnabled()); // not over a row half typed
         d.Codes()->FieldByName(QStringLiteral("MaterialCode"))->SetValue(QStringLiteral("Μ2"));
         d.Codes()->FieldByName(QStringLiteral("SupCode"))->SetValue(QStringLiteral("ΧΑ-7"));
         d.SelectClick();
@@ -219,6 +220,15 @@ private Q_SLOTS:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.SupplierCode(), QStringLiteral("ΧΑ-8"));
         QCOMPARE(d.MaterialDescription(), QStringLiteral("Χαλίκι"));
+        QVERIFY(d.actMaterials->isEnabled());
+
+        // Enter on a row at rest chooses it.
+        TFrmMaterialsRel e(t.db(), &library, QStringLiteral("Π01"), QStringLiteral("Αδρανή ΑΕ"), QStringLiteral("ΧΑ-8"));
+        e.show();
+        e.grdCodes->setFocus();
+        QTest::keyClick(e.grdCodes, Qt::Key_Return);
+        QCOMPARE(e.result(), int(QDialog::Accepted));
+        QCOMPARE(e.SupplierCode(), QStringLiteral("ΧΑ-8"));
     }
 };
 

@@ -226,6 +226,43 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("90,00")));
     }
 
+    // The longest name in wide capitals is printed whole in the person's
+    // heading and sums; the tax number has a line of its own: neither shares
+    // a stretch of paper with another text.
+    void longNameKeepsItsRoom()
+    {
+        TFixture f;
+        const QString name = QStringLiteral("ΤΕΧΝΙΚΗ ΚΑΤΑΣΚΕΥΑΣΤΙΚΗ ΩΜΕΓΑ ΑΕ").left(30);
+        f.db()->Exec(QStringLiteral("UPDATE PERSONS SET FIRM = ?, AFM = '123456783' WHERE CD = 'Π01'"), {name});
+        f.Add(1, QStringLiteral("Π01"), QStringLiteral("ΤΑΓ"), QDate(2026, 4, 1), 10, 0);
+        TPrnR1 report(ReportContextOf(*Global().Session), f.db(), Everything());
+        report.SetSource(PersonMovementRows(f.db(), Everything()));
+        const TReportDocument doc = LayoutReport(report);
+        QVERIFY(!doc.pages.empty());
+        const std::vector<TDrawOp>& ops = doc.pages.front().ops;
+        int whole = 0;
+        bool taxNumber = false;
+        for (const TDrawOp& op : ops) {
+            if (op.kind != TDrawOp::Text || op.text.isEmpty())
+                continue;
+            if (op.text.endsWith(name))
+                ++whole;
+            taxNumber = taxNumber || op.text == QStringLiteral("ΑΦΜ 123456783");
+            if (!op.text.startsWith(QStringLiteral("Σύνολα Προσώπου")) && !op.text.startsWith(QStringLiteral("ΑΦΜ")))
+                continue;
+            for (const TDrawOp& other : ops) {
+                if (&other == &op || other.kind != TDrawOp::Text || other.text.isEmpty())
+                    continue;
+                const QRectF a(op.x, op.y, op.w, op.h), b(other.x, other.y, other.w, other.h);
+                const QRectF common = a.intersected(b);
+                QVERIFY2(common.width() < 0.05 || common.height() < 0.05,
+                         qPrintable(op.text + QStringLiteral(" / ") + other.text));
+            }
+        }
+        QCOMPARE(whole, 2); // heading and sums
+        QVERIFY(taxNumber);
+    }
+
     void csvOncePerRun()
     {
         TFixture f;

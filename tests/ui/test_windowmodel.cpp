@@ -121,7 +121,8 @@ private Q_SLOTS:
         QVERIFY(ref.isNull());
     }
 
-    // A second window that the area would place partly outside is moved in.
+    // A second window that the area would place partly outside is moved in;
+    // one larger than the area is fitted to it, its title bar in sight.
     void childWindowKeptInsideTheArea() {
         QMdiArea area;
         area.resize(800, 600);
@@ -132,10 +133,17 @@ private Q_SLOTS:
             w->resize(500, 300);
             return w;
         };
-        QPointer<QWidget> first, second;
+        // A window larger than the area, as designed for a larger screen.
+        auto huge = [](QWidget* owner) {
+            auto* w = new TFrmBasic(owner);
+            w->resize(1600, 900);
+            return w;
+        };
+        QPointer<QWidget> first, second, third;
         first = OpenChildForm(first, wide);
         second = OpenChildForm(second, wide);
-        QCOMPARE(area.subWindowList().size(), 2);
+        third = OpenChildForm(third, huge);
+        QCOMPARE(area.subWindowList().size(), 3);
         const QRect inside = area.viewport()->rect();
         for (QMdiSubWindow* sub : area.subWindowList())
             QVERIFY2(inside.contains(sub->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())));

@@ -19,9 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace varelo {
 
@@ -103,12 +105,22 @@ TFrmLogin::TFrmLogin(TEnhDatabase* db, QWidget* parent) : QDialog(parent), m_db(
 
     // Companies in code order; the first is proposed.
     auto companies = m_db->NewTable(QStringLiteral("COMPANIS"), true);
+    int widest = 0;
     for (companies->First(); !companies->Eof(); companies->Next()) {
         const int code = companies->FieldByName(QStringLiteral("CD"))->AsInteger();
-        const QString name = companies->FieldByName(QStringLiteral("DESCR"))->AsString();
+        const QString name = companies->FieldByName(QStringLiteral("DESCR"))->AsString().trimmed();
         cbCompany->addItem(QStringLiteral("%1  %2").arg(code).arg(name), code);
         cbCompany->setItemData(cbCompany->count() - 1, name, Qt::UserRole + 1);
+        widest = std::max(widest, edCompanyName->fontMetrics().horizontalAdvance(name));
     }
+    // The box beside the list shows the whole name of the company chosen;
+    // the list itself needs room for the code only (its drop-down shows the
+    // names too).
+    cbCompany->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbCompany->setMinimumContentsLength(5);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    edCompanyName->setMinimumWidth(std::min(widest + 16, screen.width() * 2 / 3));
     connect(cbCompany, &QComboBox::currentIndexChanged, this, &TFrmLogin::CompanyChanged);
     CompanyChanged();
     edLogin->setFocus();
@@ -118,6 +130,8 @@ TFrmLogin::TFrmLogin(TEnhDatabase* db, QWidget* parent) : QDialog(parent), m_db(
 void TFrmLogin::CompanyChanged()
 {
     edCompanyName->setText(cbCompany->currentData(Qt::UserRole + 1).toString());
+    edCompanyName->setCursorPosition(0);
+    edCompanyName->setToolTip(edCompanyName->text());
 }
 
 QString TFrmLogin::InformationText(const QString& program, const QString& dataFolder)

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -65,6 +66,7 @@ TFrmMaterialsRel::TFrmMaterialsRel(TEnhDatabase* db, TEnhDatabase* library, cons
     grdCodes->SetTitleLines(2);
     grdCodes->SetDataSource(m_source);
     grdCodes->viewport()->installEventFilter(this);
+    grdCodes->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -92,6 +94,9 @@ TFrmMaterialsRel::~TFrmMaterialsRel()
 void TFrmMaterialsRel::UpdateActions()
 {
     actSelect->setEnabled(m_codes->Active() && !m_codes->IsEmpty());
+    // The materials window opens over a list at rest: a row half typed is
+    // saved or cancelled first.
+    actMaterials->setEnabled(!m_codes->IsEditing());
 }
 
 QString TFrmMaterialsRel::SupplierCode() const { return m_dm->SupplierCode(); }
@@ -143,6 +148,16 @@ bool TFrmMaterialsRel::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonDblClick && grdCodes && watched == grdCodes->viewport()) {
         SelectClick();
         return true;
+    }
+    // Enter on a row at rest chooses it; while a row is edited the grid takes
+    // the key for its cells.
+    if (event->type() == QEvent::KeyPress && grdCodes && watched == grdCodes && !m_codes->IsEditing()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            SelectClick();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

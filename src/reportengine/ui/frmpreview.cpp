@@ -142,7 +142,8 @@ void TFrmPreview::CreateControls() {
                       const QKeySequence& key) {
         auto* a = new QAction(style()->standardIcon(icon), text, this);
         a->setObjectName(QLatin1String(name));
-        a->setToolTip(text);
+        a->setToolTip(key.isEmpty() ? text
+                                    : QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
         if (!key.isEmpty()) a->setShortcut(key);
         return a;
     };
