@@ -12,6 +12,7 @@
 #include "core/datafolder.h"
 #include "core/globaldata.h"
 #include "data/enhdatabase.h"
+#include "data/rowstream.h"
 #include "masters/prnpersons.h"
 #include "reportengine/report.h"
 #include "reportengine/reportexport.h"
@@ -365,6 +366,35 @@ void BM_PersonsBareSelect(benchmark::State& state) {
                         db.Ident(QStringLiteral("CAT_CD")), f("CD")));
 }
 
+// The same rows through the row stream every export reads with, each
+// value read: what is left between it and the CSV is the encoding.
+void BM_PersonsStream(benchmark::State& state) {
+    TEnhDatabase& db = Data().db;
+    auto f = [&](const char* name) { return QStringLiteral("p.") + db.Ident(QString::fromLatin1(name)); };
+    const QString sql =
+        QStringLiteral("SELECT %1, c.%2 FROM %3 p LEFT JOIN %4 c ON c.%5 = p.%6 ORDER BY %7")
+            .arg(QStringList{f("CD"), f("FIRM"), f("AFM"), f("DOY"), f("RESP"), f("STR"), f("StrNo"), f("City"),
+                             f("ZIP_CD"), f("Tel1"), f("Tel2"), f("FAX"), f("email"), f("Comments"), f("Active"),
+                             f("Responsible")}
+                     .join(QStringLiteral(", ")),
+                 db.Ident(QStringLiteral("DESCR")), db.Ident(QStringLiteral("PERSONS")),
+                 db.Ident(QStringLiteral("PRSCAT")), db.Ident(QStringLiteral("CD")), db.Ident(QStringLiteral("CAT_CD")),
+                 f("CD"));
+    long rows = 0;
+    THeapWatch heap;
+    for (auto _ : state) {
+        TRowStream q(&db, sql);
+        q.Start();
+        const int columns = q.ColumnCount();
+        while (q.Next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(q.Value(c));
+            ++rows;
+        }
+    }
+    Report(state, rows, 0, heap.GrowthKb(), "persons through the row stream");
+}
+
 // What "varelo-admin print persons ... file.csv" does.
 void BM_PersonsCsv(benchmark::State& state) {
     TEnhDatabase& db = Data().db;
@@ -385,6 +415,7 @@ BENCHMARK(BM_MovesLayoutToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MovesPreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MovesPreviewAllPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PersonsBareSelect)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PersonsStream)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PersonsCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
