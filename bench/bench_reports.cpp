@@ -352,34 +352,27 @@ void BM_MovesPreviewAllPages(benchmark::State& state) {
     Report(state, RowCount, pages, heap.GrowthKb(), "preview, all pages filed");
 }
 
-void BM_PersonsBareSelect(benchmark::State& state) {
-    TEnhDatabase& db = Data().db;
+// The persons list's SELECT, as the printout runs it with no criteria.
+QString PersonsSql(TEnhDatabase& db) {
     auto f = [&](const char* name) { return QStringLiteral("p.") + db.Ident(QString::fromLatin1(name)); };
-    BareSelect(state,
-               QStringLiteral("SELECT %1, c.%2 FROM %3 p LEFT JOIN %4 c ON c.%5 = p.%6 ORDER BY %7")
-                   .arg(QStringList{f("CD"), f("FIRM"), f("AFM"), f("DOY"), f("RESP"), f("STR"), f("StrNo"),
-                                    f("City"), f("ZIP_CD"), f("Tel1"), f("Tel2"), f("FAX"), f("email"),
-                                    f("Comments"), f("Active"), f("Responsible")}
-                            .join(QStringLiteral(", ")),
-                        db.Ident(QStringLiteral("DESCR")), db.Ident(QStringLiteral("PERSONS")),
-                        db.Ident(QStringLiteral("PRSCAT")), db.Ident(QStringLiteral("CD")),
-                        db.Ident(QStringLiteral("CAT_CD")), f("CD")));
+    return QStringLiteral("SELECT %1, c.%2 FROM %3 p LEFT JOIN %4 c ON c.%5 = p.%6 ORDER BY %7")
+        .arg(QStringList{f("CD"), f("FIRM"), f("AFM"), f("DOY"), f("RESP"), f("STR"), f("StrNo"), f("City"),
+                         f("ZIP_CD"), f("Tel1"), f("Tel2"), f("FAX"), f("email"), f("Comments"), f("Active"),
+                         f("Responsible")}
+                 .join(QStringLiteral(", ")),
+             db.Ident(QStringLiteral("DESCR")), db.Ident(QStringLiteral("PERSONS")), db.Ident(QStringLiteral("PRSCAT")),
+             db.Ident(QStringLiteral("CD")), db.Ident(QStringLiteral("CAT_CD")), f("CD"));
+}
+
+void BM_PersonsBareSelect(benchmark::State& state) {
+    BareSelect(state, PersonsSql(Data().db));
 }
 
 // The same rows through the row stream every export reads with, each
 // value read: what is left between it and the CSV is the encoding.
 void BM_PersonsStream(benchmark::State& state) {
     TEnhDatabase& db = Data().db;
-    auto f = [&](const char* name) { return QStringLiteral("p.") + db.Ident(QString::fromLatin1(name)); };
-    const QString sql =
-        QStringLiteral("SELECT %1, c.%2 FROM %3 p LEFT JOIN %4 c ON c.%5 = p.%6 ORDER BY %7")
-            .arg(QStringList{f("CD"), f("FIRM"), f("AFM"), f("DOY"), f("RESP"), f("STR"), f("StrNo"), f("City"),
-                             f("ZIP_CD"), f("Tel1"), f("Tel2"), f("FAX"), f("email"), f("Comments"), f("Active"),
-                             f("Responsible")}
-                     .join(QStringLiteral(", ")),
-                 db.Ident(QStringLiteral("DESCR")), db.Ident(QStringLiteral("PERSONS")),
-                 db.Ident(QStringLiteral("PRSCAT")), db.Ident(QStringLiteral("CD")), db.Ident(QStringLiteral("CAT_CD")),
-                 f("CD"));
+    const QString sql = PersonsSql(db);
     long rows = 0;
     THeapWatch heap;
     for (auto _ : state) {
