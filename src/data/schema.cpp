@@ -4,6 +4,7 @@
 #include "tabledef.h"
 #include "vareloerror.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <functional>
 
@@ -76,6 +77,83 @@ void PrepareEngine(TEnhDatabase* db)
 QString PhysicalIndexName(const TTableDef& def, const QString& indexName)
 {
     return def.name.toUpper() + QLatin1Char('_') + indexName.toUpper();
+}
+
+namespace {
+
+// The type SQLite keeps for a column as created (its first word).
+QString SqliteDeclaredType(TEnhDatabase* db, const TTableDef& def, const TFieldDef& f)
+{
+    if (f.type == TFieldType::AutoInc && def.primaryKey.size() == 1 && def.IsKeyField(f.name))
+        return QStringLiteral("INTEGER");
+    return db->ColumnType(f).section(QLatin1Char(' '), 0, 0).toUpper();
+}
+
+} // namespace
+
+QStringList SchemaDifferences(TEnhDatabase* db, int version, bool tablesMayBeMissing)
+{
+    QStringList found;
+    const bool sqlite = db->Engine() == TEngine::SQLite;
+    const TCatalogue& catalogue = TCatalogue::Instance();
+    for (const TTableDef& def : catalogue.Tables()) {
+        if (!db->TableExists(def.name)) {
+            if (def.since <= version && !tablesMayBeMissing)
+                found << QStringLiteral("λείπει ο πίνακας %1").arg(def.name);
+            continue;
+        }
+        QHash<QString, QString> columns; // folded name -> declared type
+        QSqlQuery q = sqlite ? db->Exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {def.name})
+                             : db->Exec(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
+                                                       "WHERE table_schema = current_schema() AND lower(table_name) = lower(?)"),
+                                        {def.name});
+        while (q.next())
+            columns.insert(q.value(0).toString().toLower(), q.value(1).toString().trimmed().toUpper());
+        for (const TFieldDef& f : def.fields) {
+            const auto it = columns.constFind(f.name.toLower());
+            if (it == columns.constEnd()) {
+                if (f.since <= version)
+                    found << QStringLiteral("λείπει το πεδίο %1.%2").arg(def.name, f.name);
+                continue;
+            }
+            if (sqlite && it->section(QLatin1Char(' '), 0, 0) != SqliteDeclaredType(db, def, f))
+                found << QStringLiteral("το πεδίο %1.%2 είναι τύπου %3 αντί για %4")
+                             .arg(def.name, f.name, *it, SqliteDeclaredType(db, def, f));
+            columns.remove(f.name.toLower());
+        }
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+            found << QStringLiteral("ο πίνακας %1 έχει το άγνωστο πεδίο %2").arg(def.name, it.key());
+    }
+    if (sqlite) {
+        QSqlQuery q = db->Exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master ORDER BY type, name"));
+        while (q.next()) {
+            const QString type = q.value(0).toString();
+            const QString name = q.value(1).toString();
+            if (type == QLatin1String("table")) {
+                if (!catalogue.Find(name) && name.compare(VersionTable, Qt::CaseInsensitive) != 0 &&
+                    !name.startsWith(QLatin1String("sqlite_")))
+                    found << QStringLiteral("άγνωστος πίνακας %1").arg(name);
+            } else if (type == QLatin1String("trigger")) {
+                found << QStringLiteral("άγνωστη αυτόματη ενέργεια (trigger) %1 στον πίνακα %2")
+                             .arg(name, q.value(2).toString());
+            } else if (type == QLatin1String("view")) {
+                found << QStringLiteral("άγνωστη όψη (view) %1").arg(name);
+            }
+        }
+    } else {
+        QSqlQuery t = db->Exec(QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t "
+                                              "JOIN pg_class c ON c.oid = t.tgrelid "
+                                              "WHERE NOT t.tgisinternal AND c.relnamespace = current_schema()::regnamespace "
+                                              "ORDER BY 2, 1"));
+        while (t.next())
+            found << QStringLiteral("άγνωστη αυτόματη ενέργεια (trigger) %1 στον πίνακα %2")
+                         .arg(t.value(0).toString(), t.value(1).toString());
+        QSqlQuery v = db->Exec(QStringLiteral("SELECT table_name FROM information_schema.views "
+                                              "WHERE table_schema = current_schema() ORDER BY 1"));
+        while (v.next())
+            found << QStringLiteral("άγνωστη όψη (view) %1").arg(v.value(0).toString());
+    }
+    return found;
 }
 
 bool PhysicalIndexExists(TEnhDatabase* db, const TTableDef& def, const QString& indexName)

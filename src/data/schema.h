@@ -55,6 +55,14 @@ private:
 // is undone.
 void UpgradeSchema(TEnhDatabase* db);
 
+// What a database holds that the catalogue does not make, or lacks of what
+// it makes, one Greek line each: a missing table or column, a column of
+// another type (SQLite), a table, trigger or view of its own. A table or
+// column the catalogue brought in after `version` may be missing (the
+// upgrade adds it); with `tablesMayBeMissing`, any table may (the file
+// check creates it).
+QStringList SchemaDifferences(TEnhDatabase* db, int version, bool tablesMayBeMissing = false);
+
 // Physical name of a secondary index (index names are unique per database).
 QString PhysicalIndexName(const TTableDef& def, const QString& indexName);
 // Whether the database holds the table's secondary index (a maintenance run

@@ -14,6 +14,9 @@ struct TFieldDef {
     int size = 0; // characters of a String field
     bool required = false;
     QString label; // Greek display label, "~" where a title breaks
+    // The schema version that brought the field in (0: the first): a
+    // database of an older version lacks it, and the upgrade adds it.
+    int since = 0;
 };
 
 struct TIndexDef {
@@ -31,6 +34,10 @@ struct TTableDef {
     QStringList primaryKey;
     QList<TIndexDef> indexes;
     QString counterField;   // numbered from FAUTOINC; empty when none
+    // The schema version that brought the table in (0: the first). A table
+    // or field added later comes with a new schema version (a migration),
+    // so that an older database or back-up is told from a damaged one.
+    int since = 0;
 
     const TFieldDef* Field(const QString& name) const; // any capitalisation
     const TIndexDef* Index(const QString& name) const;

@@ -18,6 +18,7 @@ TFileCheckPlan PlanFileCheck(TEnhDatabase* db)
     for (const TTableDef& def : TCatalogue::Instance().Tables())
         if (!db->TableExists(def.name))
             plan.missingTables << def.name;
+    plan.differences = SchemaDifferences(db, plan.storedVersion, true);
     return plan;
 }
 
@@ -35,6 +36,13 @@ QString ConversionText(bool supervisor)
               << QStringLiteral("δυνατότητα μετατροπής των αρχείων σε νέα έκδοση.")
               << QStringLiteral("Η λειτουργία της εφαρμογής θα σταματήσει τώρα.");
     return lines.join(QLatin1Char('\n'));
+}
+
+QString StructureRefusedText(const QStringList& differences)
+{
+    return QStringLiteral("Η δομή των αρχείων δεν είναι αυτή που φτιάχνει η εφαρμογή:\n- %1\n"
+                          "Η εφαρμογή δεν συνεχίζει με αυτά τα αρχεία.")
+        .arg(differences.join(QStringLiteral("\n- ")));
 }
 
 QString ConversionFailedText(const QString& table, const QString& cause)
@@ -88,6 +96,8 @@ bool RunFileCheck(TEnhDatabase* db, bool supervisor, const std::function<bool(bo
     if (notice)
         notice(QStringLiteral("Ελεγχος αρχείων"));
     const TFileCheckPlan plan = PlanFileCheck(db);
+    if (!plan.differences.isEmpty())
+        throw VareloError(StructureRefusedText(plan.differences));
     if (plan.NeedsConversion()) {
         const bool agreed = askConversion && askConversion(supervisor);
         if (!agreed || !supervisor)

@@ -12,6 +12,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QUuid>
+#include <QMap>
+#include <QStorageInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -62,10 +66,46 @@ private:
     zip_error_t m_error;
 };
 
+// The reason of a libzip error in Greek, with the system's reason when the
+// error came from it.
+QString ZipReason(zip_error_t* error)
+{
+    QString reason;
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP: reason = QStringLiteral("δεν είναι αρχείο zip"); break;
+    case ZIP_ER_CRC:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_ZLIB: reason = QStringLiteral("τα δεδομένα ενός αρχείου του είναι κατεστραμμένα"); break;
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF: reason = QStringLiteral("το αρχείο είναι κατεστραμμένο ή δεν γράφτηκε ολόκληρο"); break;
+    case ZIP_ER_EXISTS: reason = QStringLiteral("υπάρχει ήδη αρχείο με αυτό το όνομα"); break;
+    case ZIP_ER_NOENT: reason = QStringLiteral("το αρχείο δεν βρέθηκε"); break;
+    case ZIP_ER_OPEN: reason = QStringLiteral("το αρχείο δεν ανοίγει"); break;
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL: reason = QStringLiteral("σφάλμα ανάγνωσης"); break;
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE: reason = QStringLiteral("σφάλμα εγγραφής"); break;
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_REMOVE: reason = QStringLiteral("δεν γράφτηκε το προσωρινό αρχείο"); break;
+    case ZIP_ER_MEMORY: reason = QStringLiteral("δεν επαρκεί η μνήμη"); break;
+    case ZIP_ER_MULTIDISK: reason = QStringLiteral("είναι τμήμα αρχείου πολλών τόμων"); break;
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: reason = QStringLiteral("είναι κρυπτογραφημένο ή συμπιεσμένο με τρόπο που δεν διαβάζεται"); break;
+    default: reason = QStringLiteral("σφάλμα αρχείου zip (κωδικός %1)").arg(zip_error_code_zip(error)); break;
+    }
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        reason += QStringLiteral(": ") + SystemErrorReason(zip_error_code_system(error));
+    return reason;
+}
+
 [[noreturn]] void ZipFailed(const QString& archive, zip_error_t* error)
 {
-    const QString reason = QString::fromLocal8Bit(zip_error_strerror(error));
-    throw VareloError(QStringLiteral("Σφάλμα στο αρχείο αντιγράφου ασφαλείας %1:\n%2").arg(Native(archive), reason));
+    throw VareloError(
+        QStringLiteral("Σφάλμα στο αρχείο αντιγράφου ασφαλείας %1:\n%2").arg(Native(archive), ZipReason(error)));
 }
 
 [[noreturn]] void ZipFailed(const QString& archive, zip_t* z)
@@ -87,15 +127,106 @@ void CloseEntry(TZipEntry& f, const QString& archive)
         ZipFailed(archive, code);
 }
 
-// An entry name that stays inside the folder it is restored to.
+// An entry name made only of plain names joined by "/": no empty, "." or
+// ".." part, nothing absolute, no drive, no backslash, no control character.
 bool SafeEntryName(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QLatin1Char(':')))
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+        return false;
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
         return false;
     const QStringList parts = name.split(QLatin1Char('/'));
-    return std::none_of(parts.begin(), parts.end(),
-                        [](const QString& p) { return p == QLatin1String("..") || p == QLatin1String("."); });
+    return std::none_of(parts.begin(), parts.end(), [](const QString& p) {
+        return p.isEmpty() || p == QLatin1String("..") || p == QLatin1String(".");
+    });
+}
+
+// The path an entry's file takes under a folder, when it lies inside it
+// once resolved; empty otherwise.
+QString PathInside(const QString& folder, const QString& relative)
+{
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
+    return path.startsWith(root + QLatin1Char('/')) ? path : QString();
+}
+
+// What an archive may hold: an entry that expands to more than this many
+// times its compressed size (beyond the first megabyte) is refused as a
+// "zip bomb"; the program's own entries compress far less.
+constexpr zip_uint64_t MaxExpansion = 200;
+constexpr zip_uint64_t ExpansionFloor = 1024 * 1024;
+// Room left on the disk beside what the entries declare.
+constexpr qint64 SpareBytes = 64 * 1024 * 1024;
+
+// One entry of an archive that passed every check, to be read or written.
+struct TPlannedEntry {
+    zip_int64_t index = 0;
+    QString name;
+    zip_uint64_t size = 0; // declared, uncompressed
+    bool snapshot = false; // else an attached file
+};
+
+[[noreturn]] void NotOurArchive(const QString& archive, const QString& why)
+{
+    throw VareloError(
+        QStringLiteral("Το αρχείο %1 δεν είναι αντίγραφο ασφαλείας της εφαρμογής:\n%2").arg(Native(archive), why));
+}
+
+// Checks every entry of an opened archive before anything is extracted:
+// names that stay inside their folder, no symbolic links, declared sizes
+// within reason. Entries other than the snapshot and the attached files are
+// passed over.
+QList<TPlannedEntry> PlanEntries(zip_t* z, const QString& archive)
+{
+    QList<TPlannedEntry> plan;
+    bool snapshot = false;
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        const bool folder = name.endsWith(QLatin1Char('/'));
+        if (!SafeEntryName(folder ? name.chopped(1) : name))
+            NotOurArchive(archive, QStringLiteral("περιέχει το «%1», που θα γραφόταν έξω από τον φάκελό του").arg(name));
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000)
+            NotOurArchive(archive, QStringLiteral("περιέχει τον σύνδεσμο «%1»").arg(name));
+        if (folder)
+            continue;
+        const bool isSnapshot = name == SnapshotEntry;
+        if (!isSnapshot && !name.startsWith(AttachmentsFolder + QLatin1Char('/')))
+            continue;
+        if (isSnapshot && snapshot)
+            NotOurArchive(archive, QStringLiteral("περιέχει δύο φορές το «%1»").arg(name));
+        snapshot = snapshot || isSnapshot;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0)
+            ZipFailed(archive, z);
+        if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
+            NotOurArchive(archive, QStringLiteral("το «%1» δεν δηλώνει το μέγεθός του").arg(name));
+        if (st.size > ExpansionFloor && (st.comp_size == 0 || st.size / st.comp_size > MaxExpansion))
+            NotOurArchive(archive, QStringLiteral("το «%1» αναπτύσσεται σε %2 MB από %3 KB συμπιεσμένα")
+                                       .arg(name)
+                                       .arg(st.size / (1024 * 1024))
+                                       .arg(st.comp_size / 1024));
+        plan.append({i, name, st.size, isSnapshot});
+    }
+    if (!snapshot)
+        throw VareloError(QStringLiteral("Το αρχείο %1 δεν περιέχει δεδομένα της εφαρμογής").arg(Native(archive)));
+    return plan;
+}
+
+// Refuses to write `bytes` into a folder whose disk has not room for them.
+void CheckFreeSpace(const QString& folder, qint64 bytes)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < bytes + SpareBytes)
+        throw VareloError(QStringLiteral("Δεν υπάρχει αρκετός χώρος στον δίσκο του φακέλου %1: χρειάζονται %2 MB, "
+                                         "υπάρχουν %3 MB.")
+                              .arg(Native(folder))
+                              .arg((bytes + SpareBytes) / (1024 * 1024))
+                              .arg(disk.bytesAvailable() / (1024 * 1024)));
 }
 
 // A value read from one engine as the catalogue types it, for the other.
@@ -130,27 +261,38 @@ QVariant Typed(const QVariant& v, TFieldType type)
     }
 }
 
-void ExtractEntry(zip_t* z, const QString& archive, zip_int64_t index, const QString& target)
+// Reads an entry through, writing it to `target` when one is given (a new
+// file: one already there is an error). An entry that yields more than it
+// declared is stopped there and refused.
+void ExtractEntry(zip_t* z, const QString& archive, const TPlannedEntry& entry, const QString& target)
 {
-    TZipEntry f(zip_fopen_index(z, zip_uint64_t(index), 0));
+    TZipEntry f(zip_fopen_index(z, zip_uint64_t(entry.index), 0));
     if (!f)
         ZipFailed(archive, z);
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1:\n%2").arg(Native(target), GreekErrorText(out.errorString())));
+    auto writeFailed = [&] {
+        throw VareloError(
+            QStringLiteral("Δεν γράφτηκε το αρχείο %1:\n%2").arg(Native(target), GreekErrorText(out.errorString())));
+    };
+    if (!target.isEmpty() && !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        writeFailed();
     QByteArray buffer(64000, Qt::Uninitialized);
+    zip_uint64_t total = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(f.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (n < 0)
             ZipFailed(archive, zip_file_get_error(f.get()));
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n)
-            throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1:\n%2").arg(Native(target), GreekErrorText(out.errorString())));
+        total += zip_uint64_t(n);
+        if (total > entry.size)
+            NotOurArchive(archive, QStringLiteral("το «%1» είναι μεγαλύτερο από όσο δηλώνει").arg(entry.name));
+        if (!target.isEmpty() && out.write(buffer.constData(), n) != n)
+            writeFailed();
     }
     CloseEntry(f, archive);
-    if (!out.flush())
-        throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1:\n%2").arg(Native(target), GreekErrorText(out.errorString())));
+    if (!target.isEmpty() && !out.flush())
+        writeFailed();
 }
 
 // Opens an archive for reading, its structure checked.
@@ -163,37 +305,52 @@ TZipArchive OpenArchive(const QString& archive)
     return z;
 }
 
-// Extracts the snapshot of an archive into a folder (reading every entry
-// back, so that a damaged one is found); returns its path.
+// Extracts the snapshot of an archive into a folder, and its attached files
+// into `attachmentsTarget` when one is given (else they are read through
+// only, so that a damaged one is found); returns the snapshot's path. Every
+// entry is checked, and the disk's room for what is written, before
+// anything is written.
 QString ExtractSnapshot(const QString& archive, const QString& folder, const QString& attachmentsTarget = {})
 {
     const TZipArchive z = OpenArchive(archive);
+    const QList<TPlannedEntry> plan = PlanEntries(z.get(), archive);
+    QMap<QString, qint64> needed; // bytes by folder
+    for (const TPlannedEntry& e : plan)
+        if (e.snapshot || !attachmentsTarget.isEmpty())
+            needed[e.snapshot ? folder : attachmentsTarget] += qint64(e.size);
+    for (auto it = needed.cbegin(); it != needed.cend(); ++it)
+        CheckFreeSpace(QFileInfo(it.key()).exists() ? it.key() : QFileInfo(it.key()).absolutePath(), it.value());
     QString snapshot;
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(zip_get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS));
-        if (name.endsWith(QLatin1Char('/')))
-            continue;
-        if (!SafeEntryName(name))
-            throw VareloError(QStringLiteral("Το αρχείο %1 δεν είναι αντίγραφο ασφαλείας της εφαρμογής "
-                                             "(περιέχει το «%2»)")
-                                  .arg(Native(archive), name));
-        if (name == SnapshotEntry) {
+    for (const TPlannedEntry& e : plan) {
+        if (e.snapshot) {
             snapshot = QDir(folder).filePath(SnapshotEntry);
-            ExtractEntry(z.get(), archive, i, snapshot);
-        } else if (name.startsWith(AttachmentsFolder + QLatin1Char('/'))) {
-            const QString target = attachmentsTarget.isEmpty()
-                                       ? QDir(folder).filePath(QStringLiteral("check.tmp"))
-                                       : QDir(attachmentsTarget).filePath(name.mid(AttachmentsFolder.size() + 1));
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            ExtractEntry(z.get(), archive, i, target);
-            if (attachmentsTarget.isEmpty())
-                QFile::remove(target);
+            ExtractEntry(z.get(), archive, e, snapshot);
+            continue;
         }
+        QString target;
+        if (!attachmentsTarget.isEmpty()) {
+            target = PathInside(attachmentsTarget, e.name.mid(AttachmentsFolder.size() + 1));
+            if (target.isEmpty())
+                NotOurArchive(archive, QStringLiteral("περιέχει το «%1», που θα γραφόταν έξω από τον φάκελό του").arg(e.name));
+            if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+                throw VareloError(QStringLiteral("Δεν δημιουργήθηκε ο φάκελος %1").arg(Native(QFileInfo(target).absolutePath())));
+        }
+        ExtractEntry(z.get(), archive, e, target);
     }
-    if (snapshot.isEmpty())
-        throw VareloError(QStringLiteral("Το αρχείο %1 δεν περιέχει δεδομένα της εφαρμογής").arg(Native(archive)));
     return snapshot;
+}
+
+TConnectionInfo SqliteFile(const QString& file);
+
+// Opens an extracted snapshot; a file the engine cannot open as a
+// database is no archive of the program.
+void OpenSnapshot(TEnhDatabase& db, const QString& snapshot, const QString& archive)
+{
+    try {
+        db.Open(SqliteFile(snapshot));
+    } catch (const VareloError&) {
+        NotOurArchive(archive, QStringLiteral("τα δεδομένα του δεν είναι βάση δεδομένων της εφαρμογής"));
+    }
 }
 
 // Checks an opened snapshot: the engine's integrity check (its quick form
@@ -201,17 +358,29 @@ QString ExtractSnapshot(const QString& archive, const QString& folder, const QSt
 // program can read.
 void CheckSnapshot(TEnhDatabase& db, const QString& archive, bool quick = false)
 {
-    const QString result =
-        db.Scalar(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check")).toString();
+    QString result;
+    int version = 0;
+    try {
+        result = db.Scalar(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check"))
+                     .toString();
+        version = result == QLatin1String("ok") ? StoredSchemaVersion(&db) : 0;
+    } catch (const VareloError&) {
+        NotOurArchive(archive, QStringLiteral("τα δεδομένα του δεν είναι βάση δεδομένων της εφαρμογής"));
+    }
     if (result != QLatin1String("ok"))
         throw VareloError(QStringLiteral("Τα δεδομένα του αρχείου %1 είναι κατεστραμμένα:\n%2").arg(Native(archive), result));
-    const int version = StoredSchemaVersion(&db);
     if (version == 0 || !db.TableExists(QStringLiteral("PRSTRN")))
         throw VareloError(QStringLiteral("Το αρχείο %1 δεν περιέχει δεδομένα της εφαρμογής").arg(Native(archive)));
     if (version > SchemaVersion())
         throw VareloError(QStringLiteral("Το αντίγραφο %1 έχει γραφτεί από νεότερη έκδοση της εφαρμογής (έκδοση δομής %2)")
                               .arg(Native(archive))
                               .arg(version));
+    // Only what the program itself makes is taken: no table or column
+    // missing or of another type, no trigger or view of its own.
+    const QStringList differences = SchemaDifferences(&db, version);
+    if (!differences.isEmpty())
+        NotOurArchive(archive, QStringLiteral("η δομή των δεδομένων του δεν είναι αυτή που φτιάχνει η εφαρμογή:\n- %1")
+                                   .arg(differences.join(QStringLiteral("\n- "))));
 }
 
 // Reads every entry of an archive through, so that its structure and every
@@ -338,6 +507,34 @@ TZiper::TZiper(QString backupFolder, int keep, QString baseName)
 {
 }
 
+TZiper::~TZiper() = default;
+
+namespace {
+
+// Each running back-up holds a mark of its own in the folder: a lock file
+// that the system's lock releases when its process ends in any way.
+const QString RunningMarks = QStringLiteral(".running-*.lock");
+
+} // namespace
+
+bool TZiper::OtherBackupRunning() const
+{
+    QDir dir(m_folder);
+    const QString own = m_running ? QFileInfo(m_running->fileName()).fileName() : QString();
+    for (const QString& name : dir.entryList({RunningMarks}, QDir::Files | QDir::Hidden)) {
+        if (name == own)
+            continue;
+        QLockFile other(dir.filePath(name));
+        other.setStaleLockTime(0);
+        // Taken: its back-up is gone (the mark goes with the lock); held:
+        // a back-up is writing.
+        if (!other.tryLock(0))
+            return true;
+        other.unlock();
+    }
+    return false;
+}
+
 QString TZiper::ArchiveName(const QDateTime& when) const
 {
     const QFileInfo base(m_base);
@@ -368,15 +565,22 @@ void TZiper::PruneArchives()
                           QDir::Time | QDir::Reversed);
     while (archives.size() > m_keep)
         RemoveOld(archives.takeFirst().absoluteFilePath(), QStringLiteral("το παλιό αντίγραφο ασφαλείας"));
-    // Archives and work folders left by a stopped back-up, once they are old
-    // (a back-up of another workstation may be writing a recent one).
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.zip.part")}, QDir::Files))
-        if (f.lastModified().secsTo(now) >= 24 * 3600)
-            RemoveOld(f.absoluteFilePath(), QStringLiteral("το μισοτελειωμένο αντίγραφο ασφαλείας"));
+    RemoveLeftovers();
+}
+
+void TZiper::RemoveLeftovers()
+{
+    // What stopped back-ups left: half-written archives, the zip writer's
+    // temporary files and work folders, once no other back-up is running
+    // (one may be writing them now).
+    QDir dir(m_folder);
+    if (!dir.exists() || OtherBackupRunning())
+        return;
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.zip.part"), QStringLiteral("*.zip.part.*")},
+                                                QDir::Files | QDir::Hidden))
+        RemoveOld(f.absoluteFilePath(), QStringLiteral("το μισοτελειωμένο αντίγραφο ασφαλείας"));
     for (const QFileInfo& f : dir.entryInfoList({QStringLiteral(".tmp-*")}, QDir::Dirs | QDir::Hidden))
-        if (f.lastModified().secsTo(now) >= 24 * 3600 && !QDir(f.absoluteFilePath()).removeRecursively() &&
-            QFileInfo::exists(f.absoluteFilePath()))
+        if (!QDir(f.absoluteFilePath()).removeRecursively() && QFileInfo::exists(f.absoluteFilePath()))
             throw VareloError(QStringLiteral("Δεν διαγράφηκε ο προσωρινός φάκελος αντιγράφου ασφαλείας %1")
                                   .arg(Native(f.absoluteFilePath())));
 }
@@ -409,6 +613,19 @@ QString TZiper::RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBa
 {
     if (!QDir().mkpath(m_folder))
         throw VareloError(QStringLiteral("Δεν δημιουργήθηκε ο φάκελος %1").arg(Native(m_folder)));
+    // This back-up's running mark, held until it returns.
+    m_running = std::make_unique<QLockFile>(QDir(m_folder).filePath(
+        QStringLiteral(".running-%1.lock").arg(QUuid::createUuid().toString(QUuid::Id128))));
+    m_running->setStaleLockTime(0);
+    if (!m_running->tryLock(0))
+        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε αρχείο στον φάκελο %1").arg(Native(m_folder)));
+    const std::unique_ptr<QLockFile, void (*)(QLockFile*)> release(m_running.get(), [](QLockFile* l) { l->unlock(); });
+    // What earlier back-ups left goes first, when no other one is running;
+    // one that cannot go is reported by the pruning after the back-up.
+    try {
+        RemoveLeftovers();
+    } catch (const VareloError&) {
+    }
     const QString final = QDir(m_folder).filePath(ArchiveName(when));
     const QString part = final + QStringLiteral(".part");
     QFile::remove(part);
@@ -496,7 +713,7 @@ void VerifyArchive(const QString& archive)
     QTemporaryDir work;
     const QString snapshot = ExtractSnapshot(archive, work.path());
     TEnhDatabase db(QStringLiteral("verify"));
-    db.Open(SqliteFile(snapshot));
+    OpenSnapshot(db, snapshot, archive);
     CheckSnapshot(db, archive);
     db.Close();
 }
@@ -504,23 +721,42 @@ void VerifyArchive(const QString& archive)
 void RestoreArchive(const QString& archive, const QString& dataFolder, const TConnectionInfo* server,
                     const TBackupProgress& progress)
 {
+    // Only into a folder that is not there yet or is empty: nothing of what
+    // is there is overwritten or mixed with the restored files.
+    const QFileInfo targetInfo(QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath()));
+    if (targetInfo.fileName().isEmpty())
+        throw VareloError(QStringLiteral("Η επαναφορά γίνεται σε νέο ή άδειο φάκελο, όχι στο \"%1\"").arg(Native(dataFolder)));
+    if (targetInfo.exists() && !targetInfo.isDir())
+        throw VareloError(QStringLiteral("Το \"%1\" υπάρχει ήδη και δεν είναι φάκελος").arg(Native(dataFolder)));
     if (DataFolder::HasDatabase(dataFolder))
         throw VareloError(QStringLiteral("Ο φάκελος \"%1\" περιέχει ήδη δεδομένα").arg(Native(dataFolder)));
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε προσωρινός φάκελος για την επαναφορά"));
+    if (targetInfo.exists() && !QDir(dataFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" δεν είναι άδειος: η επαναφορά γίνεται σε νέο ή άδειο φάκελο")
+                              .arg(Native(dataFolder)));
+    // Everything is made in a folder beside the target, which takes the
+    // target's name only once all of it is there: a restore that stops
+    // half-way leaves no half-restored folder.
+    const QString parent = targetInfo.absolutePath();
+    if (!QDir().mkpath(parent))
+        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε ο φάκελος %1").arg(Native(parent)));
+    QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".varelo-restore-XXXXXX")));
+    if (!staging.isValid())
+        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε προσωρινός φάκελος για την επαναφορά στο %1").arg(Native(parent)));
+    DataFolder::MakeFolder(staging.path());
     if (progress)
         progress(QStringLiteral("Ελεγχος του αντιγράφου"), 0, 1);
-    const QString attachmentsWork = work.filePath(AttachmentsFolder);
-    const QString snapshot = ExtractSnapshot(archive, work.path(), attachmentsWork);
+    QDir dir(staging.path());
+    // The snapshot is extracted, checked and brought up to this program's
+    // schema where it stays on SQLite; it goes to the server from there.
+    const QString work = dir.filePath(QStringLiteral(".restore"));
+    if (!QDir().mkpath(work))
+        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε ο φάκελος %1").arg(Native(work)));
+    const QString snapshot = ExtractSnapshot(archive, work, dir.filePath(AttachmentsFolder));
     {
         TEnhDatabase db(QStringLiteral("restore"));
-        db.Open(SqliteFile(snapshot));
+        OpenSnapshot(db, snapshot, archive);
         CheckSnapshot(db, archive);
-        // An archive of an older version comes up to this program's schema
-        // in its temporary copy, before anything is put in place.
         UpgradeSchema(&db);
-        DataFolder::MakeFolder(dataFolder);
         if (server) {
             TConnectionInfo info = *server;
             info.engine = TEngine::PostgreSQL;
@@ -538,29 +774,19 @@ void RestoreArchive(const QString& archive, const QString& dataFolder, const TCo
         }
         db.Close();
     }
-    QDir dir(dataFolder);
     if (server) {
-        DataFolder::WriteConnectionFile(dataFolder, *server);
-    } else {
-        // The file takes its name only once it is whole.
-        const QString target = dir.filePath(DataFolder::DatabaseFileName());
-        const QString part = target + QStringLiteral(".part");
-        QFile::remove(part);
-        if (!QFile::copy(snapshot, part) || !QFile::rename(part, target)) {
-            QFile::remove(part);
-            throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1").arg(Native(target)));
-        }
+        DataFolder::WriteConnectionFile(staging.path(), *server);
+    } else if (!QFile::rename(snapshot, dir.filePath(DataFolder::DatabaseFileName()))) {
+        throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1").arg(Native(dir.filePath(DataFolder::DatabaseFileName()))));
     }
-    // The attached files.
-    const QDir from(attachmentsWork);
-    QDirIterator it(from.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = dir.filePath(AttachmentsFolder + QLatin1Char('/') + from.relativeFilePath(file));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(file, target))
-            throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1").arg(Native(target)));
-    }
+    if (!QDir(work).removeRecursively())
+        throw VareloError(QStringLiteral("Δεν διαγράφηκε ο προσωρινός φάκελος %1").arg(Native(work)));
+    // The empty target gives way to the folder made.
+    if (targetInfo.exists() && !QDir(parent).rmdir(targetInfo.fileName()))
+        throw VareloError(QStringLiteral("Δεν ήταν δυνατή η αντικατάσταση του άδειου φακέλου \"%1\"").arg(Native(dataFolder)));
+    if (!QDir(parent).rename(QFileInfo(staging.path()).fileName(), targetInfo.fileName()))
+        throw VareloError(QStringLiteral("Δεν ονομάστηκε ο φάκελος της επαναφοράς \"%1\"").arg(Native(dataFolder)));
+    staging.setAutoRemove(false);
 }
 
 } // namespace varelo

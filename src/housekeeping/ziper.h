@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QLockFile;
 
 namespace varelo {
 
@@ -32,6 +35,7 @@ void CopyAllRows(TEnhDatabase* from, TEnhDatabase* to, const TBackupProgress& pr
 class TZiper {
 public:
     explicit TZiper(QString backupFolder, int keep = 10, QString baseName = QStringLiteral("Varelo"));
+    ~TZiper();
 
     QString BackupFolder() const { return m_folder; }
     // "Varelo 07-03-2024 09-15-02.zip"
@@ -52,15 +56,23 @@ public:
     // be deleted is an error (naming the new archive too, which stays).
     QString RunBackup(TEnhDatabase* db, const QString& dataFolder, const TBackupProgress& progress = {},
                       const QDateTime& when = QDateTime::currentDateTime());
-    // Deletes the oldest archives beyond the number kept, and what stopped
-    // back-ups left a day ago or earlier. Throws, naming the file and the
-    // system's reason, when one cannot be deleted.
+    // Deletes the oldest archives beyond the number kept and, when no other
+    // back-up is running, whatever stopped back-ups left (half-written
+    // archives, the zip writer's temporary files, work folders), whatever
+    // their age. Throws, naming the file and the system's reason, when one
+    // cannot be deleted.
     void PruneArchives();
 
 private:
+    // Whether a back-up other than this one holds its running mark in the
+    // folder (marks of back-ups that died are cleared on the way).
+    bool OtherBackupRunning() const;
+    void RemoveLeftovers();
+
     QString m_folder;
     int m_keep;
     QString m_base;
+    std::unique_ptr<QLockFile> m_running; // held while RunBackup runs
 };
 
 // Checks an archive: it reads back, holds a snapshot that passes the

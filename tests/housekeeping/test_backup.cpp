@@ -11,6 +11,8 @@
 #include "support/moneyfixture.h"
 #include "support/testdatabase.h"
 
+#include <QLockFile>
+#include <QSysInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include <QtTest>
 
 #include <utime.h>
+#include <zip.h>
 
 using namespace varelo;
 
@@ -49,6 +52,38 @@ QStringList Contents(TEnhDatabase* db)
                      .arg(q.value(3).toDouble())
                      .arg(q.value(4).toString(), q.value(5).toString());
     return lines;
+}
+
+// An archive of our own making: entries by name and content; a name in
+// `links` is stored as a symbolic link to its content.
+void MakeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries, const QStringList& links = {})
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    QVERIFY(z);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, nullptr);
+        // The buffer is copied, so that the source does not outlive it.
+        auto* copy = static_cast<char*>(malloc(size_t(std::max<qsizetype>(data.size(), 1))));
+        memcpy(copy, data.constData(), size_t(data.size()));
+        zip_source_free(src);
+        src = zip_source_buffer(z, copy, zip_uint64_t(data.size()), 1);
+        QVERIFY(src);
+        const zip_int64_t index = zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        QVERIFY(index >= 0);
+        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+        if (links.contains(name))
+            QCOMPARE(zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                                      zip_uint32_t(0120777) << 16),
+                     0);
+    }
+    QCOMPARE(zip_close(z), 0);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void AddData(TEnhDatabase* db)
@@ -162,6 +197,164 @@ private Q_SLOTS:
         }
     }
 
+    // What stopped back-ups left goes at the next start or back-up, however
+    // recent, unless another back-up is running (it may be writing it).
+    void leftoversOfStoppedBackupsGo()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Backup"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/.tmp-AbC123")));
+        const QDateTime now = QDateTime::currentDateTime();
+        const QStringList left{QStringLiteral("Varelo 14-12-2026 08-00-00.zip.part"),
+                               QStringLiteral("Varelo 14-12-2026 08-00-00.zip.part.Xy12Zw"),
+                               QStringLiteral(".tmp-AbC123/Varelo.sqlite")};
+        for (const QString& name : left)
+            Touch(QDir(folder).filePath(name), now);
+        TZiper z(folder);
+        {
+            // Another back-up holds its running mark: nothing of it goes.
+            QLockFile other(QDir(folder).filePath(QStringLiteral(".running-other.lock")));
+            QVERIFY(other.tryLock(0));
+            z.IsBackupDue(1);
+            for (const QString& name : left)
+                QVERIFY2(QFileInfo::exists(QDir(folder).filePath(name)), qPrintable(name));
+        }
+        // A mark whose back-up died counts for nothing.
+        Touch(QDir(folder).filePath(QStringLiteral(".running-dead.lock")), now);
+        QFile dead(QDir(folder).filePath(QStringLiteral(".running-dead.lock")));
+        QVERIFY(dead.open(QIODevice::WriteOnly));
+        // A process number no process has, on this machine.
+        dead.write("4194304\nhelper_backup\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        dead.close();
+        z.IsBackupDue(1);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // Archives made to harm: nothing is written outside the target, no
+    // half-restored folder stays, and the refusal says why in Greek.
+    void hostileArchivesRefused_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("reason");
+        const QString outside = QDir::tempPath() + QStringLiteral("/varelo-evil-") +
+                                QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".txt");
+        QTest::newRow("absolute after an empty part")
+            << QStringLiteral("Attachments/") + outside << QByteArray("evil") << false << QStringLiteral("έξω από");
+        QTest::newRow("parent folder") << QStringLiteral("Attachments/../../varelo-evil.txt") << QByteArray("evil")
+                                       << false << QStringLiteral("έξω από");
+        QTest::newRow("backslash") << QStringLiteral("Attachments/..\\evil.txt") << QByteArray("evil") << false
+                                   << QStringLiteral("έξω από");
+        QTest::newRow("symbolic link") << QStringLiteral("Attachments/σύνδεσμος") << QByteArray("/etc/passwd") << true
+                                       << QStringLiteral("σύνδεσμο");
+        QTest::newRow("bomb") << QStringLiteral("Attachments/μεγάλο.bin") << QByteArray(64 * 1024 * 1024, '\0')
+                              << false << QStringLiteral("αναπτύσσεται");
+    }
+    void hostileArchivesRefused()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, link);
+        QFETCH(QString, reason);
+        TTestDatabase t;
+        AddData(t.db());
+        QTemporaryDir dir;
+        const QString snapshot = dir.filePath(QStringLiteral("snapshot.sqlite"));
+        WriteSnapshot(t.db(), snapshot);
+        const QString archive = dir.filePath(QStringLiteral("κακό.zip"));
+        MakeZip(archive, {{QStringLiteral("Varelo.sqlite"), ReadAll(snapshot)}, {entry, content}},
+                link ? QStringList{entry} : QStringList{});
+        const QString parent = dir.filePath(QStringLiteral("στόχος"));
+        QVERIFY(QDir().mkpath(parent));
+        const QString folder = QDir(parent).filePath(QStringLiteral("νέος"));
+        const QString error = ErrorOf([&] { RestoreArchive(archive, folder); });
+        QVERIFY2(error.contains(reason) && error.contains(QStringLiteral("κακό.zip")), qPrintable(error));
+        QVERIFY(!ErrorOf([&] { VerifyArchive(archive); }).isEmpty());
+        // Nothing was written: not outside, not the target, no work folder.
+        if (entry.contains(QDir::tempPath()))
+            QVERIFY(!QFileInfo::exists(entry.mid(QStringLiteral("Attachments/").size())));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("varelo-evil.txt"))));
+        QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // What is not an archive of the program, or a snapshot it does not
+    // make, is refused before anything is put in place, naming the reason.
+    void foreignArchivesRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a zip") << QStringLiteral("bytes") << QStringLiteral("δεν είναι αρχείο zip");
+        QTest::newRow("not a database") << QStringLiteral("garbage") << QStringLiteral("δεν είναι βάση δεδομένων");
+        QTest::newRow("trigger") << QStringLiteral("CREATE TRIGGER boss AFTER INSERT ON FUSERS BEGIN "
+                                                   "UPDATE FUSERS SET UsrSupervisor = 1; END")
+                                 << QStringLiteral("trigger");
+        QTest::newRow("view") << QStringLiteral("CREATE VIEW v AS SELECT 1") << QStringLiteral("όψη");
+        QTest::newRow("table missing") << QStringLiteral("DROP TABLE CASHTRN") << QStringLiteral("λείπει ο πίνακας CASHTRN");
+        QTest::newRow("column missing") << QStringLiteral("ALTER TABLE CASHTRN DROP COLUMN Notes")
+                                        << QStringLiteral("λείπει το πεδίο CASHTRN.Notes");
+        QTest::newRow("table of its own") << QStringLiteral("CREATE TABLE extra (a INTEGER)")
+                                          << QStringLiteral("άγνωστος πίνακας extra");
+    }
+    void foreignArchivesRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        TTestDatabase t;
+        AddData(t.db());
+        QTemporaryDir dir;
+        const QString snapshot = dir.filePath(QStringLiteral("snapshot.sqlite"));
+        WriteSnapshot(t.db(), snapshot);
+        const QString archive = dir.filePath(QStringLiteral("ξένο.zip"));
+        if (change == QLatin1String("bytes")) {
+            QFile f(archive);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        } else if (change == QLatin1String("garbage")) {
+            MakeZip(archive, {{QStringLiteral("Varelo.sqlite"), QByteArray(8192, 'g')}});
+        } else {
+            {
+                TEnhDatabase s(QStringLiteral("hostile"));
+                TConnectionInfo info;
+                info.engine = TEngine::SQLite;
+                info.file = snapshot;
+                s.Open(info);
+                s.Exec(change);
+            }
+            MakeZip(archive, {{QStringLiteral("Varelo.sqlite"), ReadAll(snapshot)}});
+        }
+        const QString folder = dir.filePath(QStringLiteral("νέος"));
+        const QString error = ErrorOf([&] { RestoreArchive(archive, folder); });
+        QVERIFY2(error.contains(reason) && error.contains(QStringLiteral("ξένο.zip")), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".varelo-restore-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+    }
+
+    // A restore goes into a new or empty folder only; a folder holding
+    // anything (an "Attachments" file) is refused and left as it was.
+    void restoreOnlyIntoAnEmptyFolder()
+    {
+        TTestDatabase t;
+        AddData(t.db());
+        TZiper z(QDir(t.folder()).filePath(QStringLiteral("Backup")));
+        const QString archive = z.RunBackup(t.db(), t.folder());
+        QTemporaryDir dir;
+        const QString busy = dir.filePath(QStringLiteral("γεμάτος"));
+        QVERIFY(QDir().mkpath(busy));
+        QFile file(QDir(busy).filePath(QStringLiteral("Attachments")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(ErrorOf([&] { RestoreArchive(archive, busy); }).contains(QStringLiteral("δεν είναι άδειος")));
+        QCOMPARE(QDir(busy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Attachments")});
+        const QString empty = dir.filePath(QStringLiteral("άδειος"));
+        QVERIFY(QDir().mkpath(empty));
+        RestoreArchive(archive, empty);
+        QVERIFY(DataFolder::HasDatabase(empty));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".varelo-restore-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+    }
+
     void backupsStoppedAtAnyMoment()
     {
         // A folder with enough rows that a back-up takes a while.
@@ -195,6 +388,12 @@ private Q_SLOTS:
         db.Open(DataFolder::ConnectionFor(folder));
         QCOMPARE(db.Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(db.Scalar(QStringLiteral("SELECT count(*) FROM CASHTRN")).toInt(), 20000);
+        // The next back-up leaves nothing of the stopped ones behind.
+        z.RunBackup(&db, folder);
+        const QStringList left = QDir(z.BackupFolder()).entryList(
+            {QStringLiteral("*.part*"), QStringLiteral(".tmp-*"), QStringLiteral(".running-*")},
+            QDir::AllEntries | QDir::Hidden);
+        QCOMPARE(left, QStringList());
     }
 
     void damagedArchiveRefused()

@@ -82,6 +82,23 @@ private Q_SLOTS:
         QVERIFY(ConversionText(true).contains(QStringLiteral("ή να συνεχίσετε με την μετατροπή.")));
     }
 
+    // A database holding what the program does not make (a trigger of its
+    // own, a column gone) is refused at login before anything changes.
+    void foreignStructureRefused()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        AddFailingTrigger(db, QStringLiteral("FUSERS"), QStringLiteral("UPDATE"));
+        QString message = ErrorOf([&] { RunFileCheck(db, true, [](bool) { return true; }); });
+        QVERIFY2(message.startsWith(QStringLiteral("Η δομή των αρχείων δεν είναι αυτή που φτιάχνει η εφαρμογή:")) &&
+                     message.contains(QStringLiteral("(trigger)")) && message.contains(QStringLiteral("FUSERS"), Qt::CaseInsensitive),
+                 qPrintable(message));
+        TTestDatabase u;
+        u.db()->Exec(QStringLiteral("ALTER TABLE CASHTRN DROP COLUMN Notes"));
+        message = ErrorOf([&] { RunFileCheck(u.db(), true, [](bool) { return true; }); });
+        QVERIFY2(message.contains(QStringLiteral("λείπει το πεδίο CASHTRN.Notes")), qPrintable(message));
+    }
+
     // A conversion step the engine refuses ends the check naming the table
     // (its description and file) and the cause.
     void conversionFailureNamesTheTable()
