@@ -49,6 +49,7 @@
 #include <QDir>
 #include <QMap>
 #include <functional>
+#include <optional>
 #include <QGuiApplication>
 #include <memory>
 #include <QTemporaryDir>
@@ -213,7 +214,8 @@ int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream
     }
     const QString folder = QDir(args[1]).absolutePath();
     TServerOptions options;
-    QString supervisor, supervisorName;
+    std::optional<QString> supervisor;
+    QString supervisorName;
     const int usage = ReadOptions(args, 2, options, err, [&](const QString& opt, const QString& value) {
         if (opt == QLatin1String("--supervisor"))
             supervisor = value;
@@ -225,25 +227,34 @@ int Init(const QStringList& args, QTextStream& in, QTextStream& out, QTextStream
     });
     if (usage != 0)
         return usage;
+    // Everything is checked, and the password asked, before anything is
+    // made, so that a mistake leaves nothing behind.
     QString password;
-    if (!supervisor.isEmpty()) {
-        // Asked before anything is created, so that a mistake leaves nothing behind.
-        password = ReadSecret(in, err, terminal, QStringLiteral("Κωδικός ασφαλείας του %1: ").arg(supervisor));
+    if (supervisor) {
+        if (supervisor->trimmed().isEmpty())
+            throw VareloError(QStringLiteral("Το πεδίο 'Κωδικός χρήστη' πρέπει να έχει τιμή"));
+        TUsers::CheckFirstSupervisor(*supervisor, QStringLiteral("-"));
+        password = ReadSecret(in, err, terminal, QStringLiteral("Κωδικός ασφαλείας του %1: ").arg(*supervisor));
         if (terminal)
             CheckPasswordPair(password, ReadSecret(in, err, terminal, QStringLiteral("Επιβεβαίωση κωδικού ασφαλείας: ")));
         if (password.isEmpty())
             throw VareloError(QStringLiteral("Δεν δόθηκε κωδικός ασφαλείας"));
         if (password.size() > MaxPasswordLength)
             throw VareloError(QStringLiteral("Ο κωδικός ασφαλείας έχει έως %1 χαρακτήρες").arg(MaxPasswordLength));
+        TUsers::CheckFirstSupervisor(*supervisor, password);
     }
-    DataFolder::Create(folder, options.used ? &options.server : nullptr);
+    // The folder takes its name only with its first user in it.
+    DataFolder::BuildWhole(folder, [&](const QString& staging) {
+        DataFolder::Create(staging, options.used ? &options.server : nullptr);
+        if (supervisor) {
+            TEnhDatabase db(QStringLiteral("init"));
+            DataFolder::Open(&db, staging);
+            TUsers(&db, TSessionContext()).CreateFirstSupervisor(*supervisor, supervisorName, password);
+        }
+    });
     out << QStringLiteral("Δημιουργήθηκε ο φάκελος δεδομένων %1\n").arg(QDir::toNativeSeparators(folder));
-    if (!supervisor.isEmpty()) {
-        TEnhDatabase db(QStringLiteral("init"));
-        DataFolder::Open(&db, folder);
-        TUsers(&db, TSessionContext()).CreateFirstSupervisor(supervisor, supervisorName, password);
-        out << QStringLiteral("Πρώτος χρήστης (supervisor): %1\n").arg(supervisor);
-    }
+    if (supervisor)
+        out << QStringLiteral("Πρώτος χρήστης (supervisor): %1\n").arg(*supervisor);
     out << QStringLiteral("Μηχανή: %1\n").arg(Describe(DataFolder::ConnectionFor(folder)));
     return 0;
 }

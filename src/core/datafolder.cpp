@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -139,6 +140,38 @@ void WriteConnectionFile(const QString& folder, const TConnectionInfo& server)
     s.sync();
     if (s.status() != QSettings::NoError)
         throw VareloError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου \"%1\"").arg(s.fileName()));
+}
+
+void BuildWhole(const QString& folder, const std::function<void(const QString& staging)>& make)
+{
+    const QFileInfo target(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    if (target.fileName().isEmpty())
+        throw VareloError(QStringLiteral("Ο φάκελος δεδομένων πρέπει να είναι νέος ή άδειος, όχι το \"%1\"")
+                              .arg(QDir::toNativeSeparators(folder)));
+    if (target.exists() && !target.isDir())
+        throw VareloError(QStringLiteral("Το \"%1\" υπάρχει ήδη και δεν είναι φάκελος").arg(QDir::toNativeSeparators(folder)));
+    if (HasDatabase(target.filePath()))
+        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" περιέχει ήδη δεδομένα").arg(QDir::toNativeSeparators(folder)));
+    if (target.exists() &&
+        !QDir(target.filePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" δεν είναι άδειος: χρειάζεται νέος ή άδειος φάκελος")
+                              .arg(QDir::toNativeSeparators(folder)));
+    const QString parent = target.absolutePath();
+    errno = 0;
+    if (!QDir().mkpath(parent))
+        FolderError(parent, errno);
+    QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".varelo-new-XXXXXX")));
+    if (!staging.isValid())
+        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε προσωρινός φάκελος στον φάκελο \"%1\"")
+                              .arg(QDir::toNativeSeparators(parent)));
+    make(staging.path());
+    // The empty folder there gives way to the one made.
+    if (target.exists() && !QDir(parent).rmdir(target.fileName()))
+        throw VareloError(QStringLiteral("Δεν ήταν δυνατή η αντικατάσταση του άδειου φακέλου \"%1\"")
+                              .arg(QDir::toNativeSeparators(folder)));
+    if (!QDir(parent).rename(QFileInfo(staging.path()).fileName(), target.fileName()))
+        throw VareloError(QStringLiteral("Δεν ονομάστηκε ο φάκελος \"%1\"").arg(QDir::toNativeSeparators(folder)));
+    staging.setAutoRemove(false);
 }
 
 void Create(const QString& folder, const TConnectionInfo* server)

@@ -3,6 +3,7 @@
 #include "data/enhdatabase.h"
 
 #include <QString>
+#include <functional>
 
 namespace varelo {
 
@@ -25,6 +26,11 @@ TConnectionInfo ConnectionFor(const QString& folder);
 // server database that `server` names, created there when missing), with the
 // initial company. Refuses a folder that already holds a database.
 void Create(const QString& folder, const TConnectionInfo* server = nullptr);
+// Makes a data folder whole or not at all: `make` fills a new folder beside
+// `folder` (hidden, in the same parent), which takes the folder's name only
+// once `make` has returned. The folder must not exist or be empty; a `make`
+// that fails, or a run that stops, leaves the folder as it was.
+void BuildWhole(const QString& folder, const std::function<void(const QString& staging)>& make);
 // The pieces of Create, for a restore: the folder with its sub-folders; the
 // server database, created when missing; the file naming the server.
 void MakeFolder(const QString& folder);

@@ -42,6 +42,7 @@ const std::pair<int, const char*> QtTexts[] = {
     {ENOENT, "No such file or directory"},
     {ENOSPC, "No space left on device"},
     {EISDIR, "file to open is a directory"},
+    {EISDIR, "Filename refers to a directory"}, // QSaveFile
 };
 
 QString Greek(int code)

@@ -111,7 +111,7 @@ TUserRow TUsers::CheckLogin(const QString& login, const QString& password) const
     return RowFrom(q);
 }
 
-TUserRow TUsers::CreateFirstSupervisor(const QString& login, const QString& name, const QString& password)
+void TUsers::CheckFirstSupervisor(const QString& login, const QString& password)
 {
     if (login.trimmed().isEmpty())
         throw VareloError(QStringLiteral("Το πεδίο 'Κωδικός χρήστη' πρέπει να έχει τιμή"));
@@ -119,6 +119,11 @@ TUserRow TUsers::CreateFirstSupervisor(const QString& login, const QString& name
         throw VareloError(QStringLiteral("Ο κωδικός χρήστη έχει έως 10 χαρακτήρες"));
     if (password.isEmpty())
         throw VareloError(QStringLiteral("Το πεδίο 'Κωδικός ασφαλείας' πρέπει να έχει τιμή"));
+}
+
+TUserRow TUsers::CreateFirstSupervisor(const QString& login, const QString& name, const QString& password)
+{
+    CheckFirstSupervisor(login, password);
     const QString hash = ProtectPassword(password);
     TTransaction tx(m_db);
     if (!Empty())

@@ -47,6 +47,9 @@ public:
     TUserRow CheckLogin(const QString& login, const QString& password) const;
     // The first supervisor of an installation without users.
     TUserRow CreateFirstSupervisor(const QString& login, const QString& name, const QString& password);
+    // What CreateFirstSupervisor refuses of its arguments, checked before
+    // anything is made for it.
+    static void CheckFirstSupervisor(const QString& login, const QString& password);
     bool FindUser(int id, TUserRow* row = nullptr) const;
     // Makes the user and company those of the session; its window choices
     // start again.

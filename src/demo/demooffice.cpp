@@ -984,19 +984,17 @@ TDemoCounts BuildDemoOffice(TEnhDatabase* db, const TDemoOptions& options, const
 TDemoCounts CreateDemoFolder(const QString& folder, const TDemoOptions& options, const TDemoProgress& progress,
                              const TConnectionInfo* server)
 {
-    const bool existed = QFileInfo::exists(folder);
-    DataFolder::Create(folder, server);
-    try {
+    // The office is made in a folder of its own and takes its name only
+    // when whole: a run that stops leaves no half office behind (a
+    // server's database keeps what was committed).
+    TDemoCounts counts;
+    DataFolder::BuildWhole(folder, [&](const QString& staging) {
+        DataFolder::Create(staging, server);
         TEnhDatabase db(QStringLiteral("demo"));
-        DataFolder::Open(&db, folder);
-        return BuildDemoOffice(&db, options, progress);
-    } catch (...) {
-        // A stopped demo leaves no half office behind in a folder of its own
-        // (a server's database stays, with what was committed).
-        if (!server && !existed)
-            QDir(folder).removeRecursively();
-        throw;
-    }
+        DataFolder::Open(&db, staging);
+        counts = BuildDemoOffice(&db, options, progress);
+    });
+    return counts;
 }
 
 } // namespace varelo

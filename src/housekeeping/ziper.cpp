@@ -721,72 +721,51 @@ void VerifyArchive(const QString& archive)
 void RestoreArchive(const QString& archive, const QString& dataFolder, const TConnectionInfo* server,
                     const TBackupProgress& progress)
 {
-    // Only into a folder that is not there yet or is empty: nothing of what
-    // is there is overwritten or mixed with the restored files.
-    const QFileInfo targetInfo(QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath()));
-    if (targetInfo.fileName().isEmpty())
-        throw VareloError(QStringLiteral("Η επαναφορά γίνεται σε νέο ή άδειο φάκελο, όχι στο \"%1\"").arg(Native(dataFolder)));
-    if (targetInfo.exists() && !targetInfo.isDir())
-        throw VareloError(QStringLiteral("Το \"%1\" υπάρχει ήδη και δεν είναι φάκελος").arg(Native(dataFolder)));
-    if (DataFolder::HasDatabase(dataFolder))
-        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" περιέχει ήδη δεδομένα").arg(Native(dataFolder)));
-    if (targetInfo.exists() && !QDir(dataFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        throw VareloError(QStringLiteral("Ο φάκελος \"%1\" δεν είναι άδειος: η επαναφορά γίνεται σε νέο ή άδειο φάκελο")
-                              .arg(Native(dataFolder)));
-    // Everything is made in a folder beside the target, which takes the
-    // target's name only once all of it is there: a restore that stops
-    // half-way leaves no half-restored folder.
-    const QString parent = targetInfo.absolutePath();
-    if (!QDir().mkpath(parent))
-        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε ο φάκελος %1").arg(Native(parent)));
-    QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".varelo-restore-XXXXXX")));
-    if (!staging.isValid())
-        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε προσωρινός φάκελος για την επαναφορά στο %1").arg(Native(parent)));
-    DataFolder::MakeFolder(staging.path());
-    if (progress)
-        progress(QStringLiteral("Ελεγχος του αντιγράφου"), 0, 1);
-    QDir dir(staging.path());
-    // The snapshot is extracted, checked and brought up to this program's
-    // schema where it stays on SQLite; it goes to the server from there.
-    const QString work = dir.filePath(QStringLiteral(".restore"));
-    if (!QDir().mkpath(work))
-        throw VareloError(QStringLiteral("Δεν δημιουργήθηκε ο φάκελος %1").arg(Native(work)));
-    const QString snapshot = ExtractSnapshot(archive, work, dir.filePath(AttachmentsFolder));
-    {
-        TEnhDatabase db(QStringLiteral("restore"));
-        OpenSnapshot(db, snapshot, archive);
-        CheckSnapshot(db, archive);
-        UpgradeSchema(&db);
-        if (server) {
-            TConnectionInfo info = *server;
-            info.engine = TEngine::PostgreSQL;
-            DataFolder::EnsureServerDatabase(info);
-            TEnhDatabase target(QStringLiteral("restore-target"));
-            target.Open(info);
-            for (const TTableDef& def : TCatalogue::Instance().Tables())
-                if (target.TableExists(def.name) &&
-                    target.Exists(QStringLiteral("SELECT 1 FROM {%1}").arg(def.name)))
-                    throw VareloError(QStringLiteral("Η βάση δεδομένων \"%1\" του διακομιστή περιέχει ήδη δεδομένα")
-                                          .arg(info.database));
-            UpgradeSchema(&target);
-            CopyAllRows(&db, &target, progress);
-            target.Close();
+    // Into a new or empty folder only, made whole beside it and renamed into
+    // place at the end: nothing of what is there is overwritten, and a
+    // restore that stops half-way leaves no half-restored folder.
+    DataFolder::BuildWhole(dataFolder, [&](const QString& staging) {
+        DataFolder::MakeFolder(staging);
+        if (progress)
+            progress(QStringLiteral("Ελεγχος του αντιγράφου"), 0, 1);
+        QDir dir(staging);
+        // The snapshot is extracted, checked and brought up to this
+        // program's schema where it stays on SQLite; it goes to the server
+        // from there.
+        const QString work = dir.filePath(QStringLiteral(".restore"));
+        if (!QDir().mkpath(work))
+            throw VareloError(QStringLiteral("Δεν δημιουργήθηκε ο φάκελος %1").arg(Native(work)));
+        const QString snapshot = ExtractSnapshot(archive, work, dir.filePath(AttachmentsFolder));
+        {
+            TEnhDatabase db(QStringLiteral("restore"));
+            OpenSnapshot(db, snapshot, archive);
+            CheckSnapshot(db, archive);
+            UpgradeSchema(&db);
+            if (server) {
+                TConnectionInfo info = *server;
+                info.engine = TEngine::PostgreSQL;
+                DataFolder::EnsureServerDatabase(info);
+                TEnhDatabase target(QStringLiteral("restore-target"));
+                target.Open(info);
+                for (const TTableDef& def : TCatalogue::Instance().Tables())
+                    if (target.TableExists(def.name) &&
+                        target.Exists(QStringLiteral("SELECT 1 FROM {%1}").arg(def.name)))
+                        throw VareloError(QStringLiteral("Η βάση δεδομένων \"%1\" του διακομιστή περιέχει ήδη δεδομένα")
+                                              .arg(info.database));
+                UpgradeSchema(&target);
+                CopyAllRows(&db, &target, progress);
+                target.Close();
+            }
+            db.Close();
         }
-        db.Close();
-    }
-    if (server) {
-        DataFolder::WriteConnectionFile(staging.path(), *server);
-    } else if (!QFile::rename(snapshot, dir.filePath(DataFolder::DatabaseFileName()))) {
-        throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1").arg(Native(dir.filePath(DataFolder::DatabaseFileName()))));
-    }
-    if (!QDir(work).removeRecursively())
-        throw VareloError(QStringLiteral("Δεν διαγράφηκε ο προσωρινός φάκελος %1").arg(Native(work)));
-    // The empty target gives way to the folder made.
-    if (targetInfo.exists() && !QDir(parent).rmdir(targetInfo.fileName()))
-        throw VareloError(QStringLiteral("Δεν ήταν δυνατή η αντικατάσταση του άδειου φακέλου \"%1\"").arg(Native(dataFolder)));
-    if (!QDir(parent).rename(QFileInfo(staging.path()).fileName(), targetInfo.fileName()))
-        throw VareloError(QStringLiteral("Δεν ονομάστηκε ο φάκελος της επαναφοράς \"%1\"").arg(Native(dataFolder)));
-    staging.setAutoRemove(false);
+        const QString database = dir.filePath(DataFolder::DatabaseFileName());
+        if (server)
+            DataFolder::WriteConnectionFile(staging, *server);
+        else if (!QFile::rename(snapshot, database))
+            throw VareloError(QStringLiteral("Δεν γράφτηκε το αρχείο %1").arg(Native(database)));
+        if (!QDir(work).removeRecursively())
+            throw VareloError(QStringLiteral("Δεν διαγράφηκε ο προσωρινός φάκελος %1").arg(Native(work)));
+    });
 }
 
 } // namespace varelo

@@ -140,23 +140,17 @@ void WritePersonsCsv(const std::function<bool(TPersonListRow&)>& next,
                      const std::function<const QStringList&()>& line, const QString& title, const QString& path)
 {
     // Written whole from the rows, so that the file never depends on how the
-    // pages were laid out or how far the preview got.
-    // A failure (a character code page 1253 lacks) leaves no partial file.
+    // pages were laid out or how far the preview got. A failure (a
+    // character code page 1253 lacks, a full disk) leaves no partial file.
     TCsvWriter csv;
     csv.Open(path);
-    try {
-        csv.SetColumnNames(TPrnPersons::CsvHeadings());
-        csv.WriteLine({QString(), QString(), QString(), title});
-        csv.WriteLine(TPrnPersons::CsvHeadings());
-        TPersonListRow p;
-        while (next(p))
-            csv.WriteLine(line ? line() : CsvFields(p));
-        csv.Close();
-    } catch (...) {
-        csv.Close();
-        QFile::remove(path);
-        throw;
-    }
+    csv.SetColumnNames(TPrnPersons::CsvHeadings());
+    csv.WriteLine({QString(), QString(), QString(), title});
+    csv.WriteLine(TPrnPersons::CsvHeadings());
+    TPersonListRow p;
+    while (next(p))
+        csv.WriteLine(line ? line() : CsvFields(p));
+    csv.Close();
 }
 
 } // namespace

@@ -2,14 +2,17 @@
 
 #include "reportfiles.h"
 
+#include "core/systemerrors.h"
 #include "data/vareloerror.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <array>
+#include <cerrno>
 
 namespace varelo {
 
@@ -68,26 +71,21 @@ constexpr qsizetype FlushSize = 1 << 16;
 TCsvWriter::TCsvWriter() = default;
 
 TCsvWriter::~TCsvWriter() {
-    if (!m_file) return;
-    // Closing quietly still keeps the lines written so far.
-    if (!m_buffer.isEmpty()) m_file->write(m_buffer);
-    m_file->close();
+    // A file not closed is not kept: a run that failed leaves no part of it.
+    if (m_file) m_file->cancelWriting();
 }
 
 void TCsvWriter::Open(const QString& path) {
-    if (m_file) {
-        if (!m_buffer.isEmpty()) m_file->write(m_buffer);
-        m_file->close();
-    }
+    if (m_file) m_file->cancelWriting();
+    m_file.reset();
     m_buffer.clear();
     m_path = path;
     m_lines = 0;
-    m_file = std::make_unique<QFile>(path);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString reason = m_file->errorString();
-        m_file.reset();
-        FileError(path, reason);
-    }
+    // Written under a temporary name beside the file, which takes the name
+    // only when Close() finds it whole.
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) FileError(path, file->errorString());
+    m_file = std::move(file);
 }
 
 bool TCsvWriter::IsOpen() const {
@@ -101,28 +99,36 @@ void TCsvWriter::WriteLine(const QStringList& fields) {
     if (m_buffer.size() >= FlushSize) WriteBuffer();
 }
 
+void TCsvWriter::Failed() {
+    // The system's reason of the write that failed, before anything else
+    // changes it.
+    const int code = errno;
+    const QString reason = code != 0 ? SystemErrorReason(code) : m_file->errorString();
+    m_file->cancelWriting();
+    m_file.reset();
+    m_buffer.clear();
+    FileError(m_path, reason);
+}
+
 void TCsvWriter::WriteBuffer() {
     if (m_buffer.isEmpty()) return;
-    const qsizetype size = m_buffer.size();
-    const qint64 written = m_file->write(m_buffer);
+    errno = 0;
+    if (m_file->write(m_buffer) != m_buffer.size()) Failed();
     m_buffer.clear(); // the capacity stays for the next lines
-    if (written != size) FileError(m_path, m_file->errorString());
 }
 
 void TCsvWriter::Close() {
     if (!m_file) return;
-    try {
-        WriteBuffer();
-    } catch (...) {
-        m_file->close();
+    WriteBuffer();
+    errno = 0;
+    if (!m_file->flush() || m_file->error() != QFileDevice::NoError) Failed();
+    if (!m_file->commit()) {
+        const int code = errno;
+        const QString reason = code != 0 ? SystemErrorReason(code) : m_file->errorString();
         m_file.reset();
-        throw;
+        FileError(m_path, reason);
     }
-    const bool flushed = m_file->flush();
-    const QString reason = m_file->errorString();
-    m_file->close();
     m_file.reset();
-    if (!flushed) FileError(m_path, reason);
 }
 
 QString TCsvWriter::QuoteField(const QString& field) {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-class QFile;
+class QSaveFile;
 
 namespace varelo {
 
@@ -27,7 +27,9 @@ public:
     TCsvWriter(const TCsvWriter&) = delete;
     TCsvWriter& operator=(const TCsvWriter&) = delete;
 
-    // Creates the file empty, replacing one of the same name.
+    // Starts the file; it replaces one of the same name only when Close()
+    // finds it whole (a writer destroyed before that, or a failure, leaves
+    // the earlier file, or none, as it was).
     void Open(const QString& path);
     bool IsOpen() const;
     QString FileName() const { return m_path; }
@@ -51,8 +53,9 @@ public:
 
 private:
     void WriteBuffer();
+    [[noreturn]] void Failed();
 
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QSaveFile> m_file;
     QByteArray m_buffer; // lines not yet handed to the file
     QString m_path;
     QStringList m_columnNames;

@@ -18,6 +18,10 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <memory>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -43,6 +47,41 @@ void SaveBytes(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly)) FileError(path, file.errorString());
     if (file.write(bytes) != bytes.size()) FileError(path, file.errorString());
     if (!file.commit()) FileError(path, file.errorString());
+}
+
+// Reads a workbook back: a zip whose sheet ends whole with the last row
+// written. The library writes its rows through temporary files and does not
+// report a failed write there (a full disk), which would leave a workbook
+// cut short that opens without a word.
+void CheckWorkbook(const QString& file, const QString& path, long lastRow) {
+    auto cutShort = [&path] { FileError(path, QStringLiteral("Το βιβλίο Excel δεν γράφτηκε ολόκληρο.")); };
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!z) cutShort();
+    const std::unique_ptr<zip_t, void (*)(zip_t*)> archive(z, [](zip_t* a) { zip_discard(a); });
+    zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0);
+    if (!f) cutShort();
+    const std::unique_ptr<zip_file_t, void (*)(zip_file_t*)> sheet(f, [](zip_file_t* s) { zip_fclose(s); });
+    // The text is read in pieces; the end of each piece goes on with the
+    // next, so that a row's mark split between two is found.
+    static const QByteArray Mark("<row r=\"");
+    QByteArray text;
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    long last = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0) cutShort();
+        if (n == 0) break;
+        text.append(buffer.constData(), n);
+        const qsizetype at = text.lastIndexOf(Mark);
+        if (at >= 0) {
+            const qsizetype from = at + Mark.size();
+            const qsizetype to = text.indexOf('"', from);
+            if (to > from) last = text.mid(from, to - from).toLong();
+        }
+        if (text.size() > 64) text = text.right(64);
+    }
+    if (last != lastRow || !text.trimmed().endsWith("</worksheet>")) cutShort();
 }
 
 void RequireGui(const QString& path) {
@@ -331,11 +370,13 @@ void ExportXlsx(TReportSource& rows, const QString& title, const QString& path, 
 
     rows.Rewind();
     QVariantList values;
+    long lastRow = 1; // the headings' row, numbered from 1
     for (int r = 0; rows.Next(values); ++r) {
         const lxw_row_t row = lxw_row_t(r + 1);
         for (int c = 0; c < columns; ++c) {
             const QVariant value = values.value(c);
             if (value.isNull()) continue;
+            lastRow = long(row) + 1;
             const lxw_col_t col = lxw_col_t(c);
             switch (columnList[c].type) {
             case TColumnType::Integer:
@@ -368,6 +409,7 @@ void ExportXlsx(TReportSource& rows, const QString& title, const QString& path, 
         if (errno != 0) reason += QStringLiteral(": ") + SystemErrorReason(errno);
         FileError(path, reason);
     }
+    CheckWorkbook(work.filePath(QStringLiteral("export.xlsx")), path, lastRow);
     QFile produced(work.filePath(QStringLiteral("export.xlsx")));
     if (!produced.open(QIODevice::ReadOnly)) FileError(path, produced.errorString());
     SaveBytes(path, produced.readAll());

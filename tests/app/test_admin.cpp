@@ -117,6 +117,17 @@ private Q_SLOTS:
         QCOMPARE(r.code, 1);
         QCOMPARE(r.err.trimmed(), QStringLiteral("Δεν δόθηκε κωδικός ασφαλείας"));
         QVERIFY(!QFileInfo::exists(other));
+        // A login that cannot be, or an empty one: refused, nothing made.
+        for (const QString& login : {QStringLiteral("πολύμακρυόνομα"), QString(), QStringLiteral("  ")}) {
+            r = Admin({QStringLiteral("init"), other, QStringLiteral("--supervisor"), login},
+                      QStringLiteral("Μυστικό1\n"));
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("Κωδικός χρήστη")) || r.err.contains(QStringLiteral("κωδικός χρήστη")),
+                     qPrintable(r.err));
+            QVERIFY(!QFileInfo::exists(other));
+        }
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Δεδομένα")});
     }
 
     // The demo office in a new folder, with a line per step when no terminal

@@ -7,6 +7,7 @@
 #include "data/enhdatabase.h"
 #include "data/tabledef.h"
 #include "data/vareloerror.h"
+#include "core/datafolder.h"
 #include "demo/demooffice.h"
 #include "money/paymentrules.h"
 #include "reportengine/reportlayout.h"
@@ -319,6 +320,24 @@ private Q_SLOTS:
         }
         QVERIFY(failed);
         QVERIFY(!QFileInfo::exists(folder));
+        // Stopped half-way (from its progress): nothing of it stays, and a
+        // new run makes the office.
+        o.documents = 30;
+        int steps = 0;
+        failed = false;
+        try {
+            CreateDemoFolder(folder, o, [&steps](const QString&, qint64, qint64) {
+                if (++steps == 3)
+                    throw VareloError(QStringLiteral("διακοπή"));
+            });
+        } catch (const VareloError&) {
+            failed = true;
+        }
+        QVERIFY(failed && steps == 3);
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        CreateDemoFolder(folder, o);
+        QVERIFY(DataFolder::HasDatabase(folder));
     }
 
     void refusesADatabaseWithData()

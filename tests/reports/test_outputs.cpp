@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace varelo;
 using namespace varelo::sample;
 
@@ -37,6 +40,28 @@ QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Limits the size of any file this process writes while it lives, as a
+// full disk would: a write beyond it fails (EFBIG) instead of ending the
+// process.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved{};
+    sighandler_t m_signal = SIG_DFL;
+};
 
 QString From1253(const QByteArray& bytes) {
     return QStringDecoder("windows-1253").decode(bytes);
@@ -228,6 +253,61 @@ private Q_SLOTS:
             QVERIFY2(e.message().section(QLatin1Char('\n'), 1).trimmed().size() > 3, qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A disk that takes no more (a limit on the size of the files this
+    // process writes): every format reports the failure with the system's
+    // reason in Greek, and the file of that name, written before, stays as
+    // it was, with no temporary file beside it.
+    void fullDiskLeavesTheFileAsItWas_data() {
+        QTest::addColumn<int>("format");
+        for (TReportFormat format : ReportFormats())
+            QTest::newRow(qPrintable(FormatExtension(format))) << int(format);
+    }
+
+    void fullDiskLeavesTheFileAsItWas() {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("κινήσεις.") + FormatExtension(TReportFormat(format)));
+        {
+            QFile before(path);
+            QVERIFY(before.open(QIODevice::WriteOnly));
+            before.write("before");
+        }
+        TPrnMovements printout;
+        printout.SetData(MovementRows(4, 20, 40));
+        QString message;
+        {
+            const TFileSizeLimit limit(32 * 1024);
+            try {
+                WriteReport(printout, TReportFormat(format), path);
+            } catch (const VareloError& e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("Σφάλμα στο αρχείο ") + path), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("Unknown")), qPrintable(message));
+        QCOMPARE(ReadAll(path), QByteArray("before"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+
+        // The same line by line: a writer that fails keeps nothing.
+        if (TReportFormat(format) != TReportFormat::Csv)
+            return;
+        TCsvWriter csv;
+        csv.Open(path);
+        message.clear();
+        {
+            const TFileSizeLimit limit(16 * 1024);
+            try {
+                for (int i = 0; i < 5000; ++i)
+                    csv.WriteLine({QString::number(i), QStringLiteral("Γραμμή με αρκετό κείμενο για να γεμίσει")});
+                csv.Close();
+            } catch (const VareloError& e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.contains(QStringLiteral("πολύ μεγάλο")), qPrintable(message));
+        QCOMPARE(ReadAll(path), QByteArray("before"));
     }
 
     void formatsByFileName() {
