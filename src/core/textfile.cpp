@@ -4,6 +4,9 @@
 #include "data/vareloerror.h"
 
 #include <QDir>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -95,8 +98,25 @@ bool UndefinedIn1253(uchar c)
     }
 }
 
+// Lines joined by "\n". In a file whose lines end in LF (or CR LF), a CR
+// that ends no line stands inside a line, where no field may have a line
+// end: the file is refused naming the line (a file of CR line ends only is
+// read as such).
 QString Normalised(const QString& text)
 {
+    if (text.contains(QLatin1Char('\n'))) {
+        int line = 1;
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('\n'))
+                ++line;
+            else if (c == QLatin1Char('\r') && (i + 1 == n || text.at(i + 1) != QLatin1Char('\n')))
+                throw VareloError(QStringLiteral("Γραμμή %1: περιέχει αλλαγή γραμμής (CR) μέσα στη γραμμή· "
+                                                 "ένα πεδίο δεν μπορεί να έχει αλλαγή γραμμής")
+                                      .arg(line));
+        }
+    }
     return SplitTextLines(text).join(QLatin1Char('\n'));
 }
 
@@ -170,13 +190,36 @@ QString DecodeTextFile(const QByteArray& bytes)
     return Normalised(greek(bytes));
 }
 
-QString ReadTextFile(const QString& path, bool allowTab)
+QByteArray ReadImportBytes(const QString& path)
 {
+    const QString shown = QDir::toNativeSeparators(path);
+    // Only a regular file, looked at before it is opened: a device gives
+    // bytes without end, and opening a pipe waits for a writer for ever.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        throw VareloError(QStringLiteral("Δεν ανοίγει το αρχείο %1: %2").arg(shown, SystemErrorReason(errno)));
+    if (!S_ISREG(st.st_mode))
+        throw VareloError(QStringLiteral("Το %1 δεν είναι αρχείο κειμένου: εισάγεται μόνο κανονικό αρχείο").arg(shown));
+    if (st.st_size > MaxImportBytes)
+        throw VareloError(QStringLiteral("Το αρχείο %1 είναι πολύ μεγάλο για εισαγωγή (%2 MB· έως %3 MB)")
+                              .arg(shown)
+                              .arg(st.st_size / (1024 * 1024))
+                              .arg(MaxImportBytes / (1024 * 1024)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VareloError(
-            QStringLiteral("Δεν ανοίγει το αρχείο %1: %2").arg(QDir::toNativeSeparators(path), GreekErrorText(file.errorString())));
-    const QByteArray bytes = file.readAll();
+        throw VareloError(QStringLiteral("Δεν ανοίγει το αρχείο %1: %2").arg(shown, GreekErrorText(file.errorString())));
+    // A file that grew since is read no further than the limit.
+    const QByteArray bytes = file.read(MaxImportBytes + 1);
+    if (bytes.size() > MaxImportBytes)
+        throw VareloError(QStringLiteral("Το αρχείο %1 είναι πολύ μεγάλο για εισαγωγή (έως %2 MB)")
+                              .arg(shown)
+                              .arg(MaxImportBytes / (1024 * 1024)));
+    return bytes;
+}
+
+QString ReadTextFile(const QString& path, bool allowTab)
+{
+    const QByteArray bytes = ReadImportBytes(path);
     try {
         const QString text = DecodeTextFile(bytes);
         CheckControlCharacters(SplitTextLines(text), allowTab);

@@ -19,6 +19,13 @@ namespace varelo {
 //   whose content does not match its mark, and a UTF-16 or UTF-32 file
 //   without a mark.
 QString DecodeTextFile(const QByteArray& bytes);
+// What an import reads at most: more than any file the imports take (the
+// bank directory, the tax offices, a scenario) ever holds.
+constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
+// The bytes of a file for an import: only a regular file (not a device or a
+// pipe), of at most MaxImportBytes; refused with its name and the reason
+// otherwise, before anything is read.
+QByteArray ReadImportBytes(const QString& path);
 // The file decoded as above, its lines checked by CheckControlCharacters. A
 // file that does not open is refused with its name and the system's reason;
 // a file refused for its content, with "Αρχείο <name>" and a line break

@@ -121,13 +121,10 @@ QList<TTaxOffice> TTaxOffices::ParseText(const QString& text)
 
 int TTaxOffices::Import(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VareloError(QStringLiteral("Δεν ανοίγει το αρχείο %1: %2")
-                              .arg(QDir::toNativeSeparators(path), GreekErrorText(file.errorString())));
+    const QByteArray bytes = ReadImportBytes(path);
     const QList<TTaxOffice> offices = [&] {
         try {
-            const QString text = DecodeFile(file.readAll());
+            const QString text = DecodeFile(bytes);
             CheckControlCharacters(SplitTextLines(text));
             QList<TTaxOffice> read = ParseText(text);
             if (read.isEmpty())

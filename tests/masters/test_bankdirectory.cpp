@@ -1,10 +1,13 @@
 #include "data/enhdatabase.h"
+#include "core/textfile.h"
 #include "masters/bankdirectory.h"
 #include "support/errorof.h"
 #include "support/testdatabase.h"
 
 #include <QStringEncoder>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace varelo;
 
@@ -237,6 +240,10 @@ private Q_SLOTS:
         QTest::newRow("other control character, 1253")
             << Greek(cr).replace("0140101", "01\x1B" "40101")
             << QStringLiteral("Γραμμή 3: χαρακτήρας ελέγχου (0x1B) στη θέση 8 της γραμμής");
+        QTest::newRow("lone CR inside a field")
+            << QByteArray(utf8).replace("Ομόνοια", "Ομό\rνοια")
+            << QStringLiteral("Γραμμή 4: περιέχει αλλαγή γραμμής (CR) μέσα στη γραμμή· ένα πεδίο δεν μπορεί να "
+                              "έχει αλλαγή γραμμής");
         QTest::newRow("long bad field quoted to 40 characters")
             << QByteArray(utf8).replace("0140101", QByteArray(60, '7'))
             << QStringLiteral("Γραμμή 3: το πεδίο 2 (\"%1…\") έχει πάνω από 10 χαρακτήρες").arg(QString(40, QLatin1Char('7')));
@@ -264,12 +271,30 @@ private Q_SLOTS:
         QCOMPARE(Value(t.db(), "Branch", QStringLiteral("0140101")), QStringLiteral("ΠΑΛΙΟ"));
     }
 
-    // A file that cannot be read says which and why.
+    // A file that cannot be read says which and why; what is not a regular
+    // file, or is larger than any directory, is refused before it is read.
     void missingFile()
     {
         TTestDatabase t;
         const QString error = ErrorOf([&] { TBankDirectory(t.db()).Import(QStringLiteral("/nonexistent/banks.csv")); });
         QVERIFY2(error.startsWith(QStringLiteral("Δεν ανοίγει το αρχείο /nonexistent/banks.csv: ")), qPrintable(error));
+
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("σωλήνας"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString huge = dir.filePath(QStringLiteral("τεράστιο.csv"));
+        {
+            QFile f(huge);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(MaxImportBytes + 1)); // sparse: no room taken
+        }
+        for (const auto& [path, reason] : {std::pair{QStringLiteral("/dev/zero"), QStringLiteral("δεν είναι αρχείο κειμένου")},
+                                           std::pair{pipe, QStringLiteral("δεν είναι αρχείο κειμένου")},
+                                           std::pair{huge, QStringLiteral("είναι πολύ μεγάλο για εισαγωγή")}}) {
+            const QString message = ErrorOf([&] { TBankDirectory(t.db()).Import(path); });
+            QVERIFY2(message.contains(reason) && message.contains(path), qPrintable(message));
+        }
+        QCOMPARE(TBankDirectory(t.db()).Count(), 0);
     }
 };
 
