@@ -102,6 +102,21 @@ void TDmCash::InstallRules()
     r->BeforeDelete += [guard](TEnhDataSet* ds) { guard(ds, RightDelete, TOwnerAction::Delete); };
     r->CheckDelete += [guard](TEnhDataSet* ds) { guard(ds, RightDelete, TOwnerAction::Delete); };
     r->BeforePost += [this](TEnhDataSet* ds) {
+        // Here only free rows are entered and changed: a row of a payment is
+        // written by its settlement, under that payment's owner and right.
+        const TField* trnId = ds->FieldByName(QStringLiteral("Trn_Id"));
+        const TField* frmId = ds->FieldByName(QStringLiteral("FrmId"));
+        const bool inserting = ds->State() == TDataSetState::Insert;
+        auto unchanged = [ds](const TField* f) {
+            const QVariant was = ds->OldValues().value(f->Index());
+            return f->IsNull() ? was.isNull() : !was.isNull() && f->AsInteger() == was.toInt();
+        };
+        const bool linked = inserting ? !trnId->IsNull() || frmId->IsNull() || frmId->AsInteger() != FreeRow
+                                      : !unchanged(trnId) || !unchanged(frmId) ||
+                                            (!unchanged(ds->FieldByName(QStringLiteral("Company_cd"))) && !trnId->IsNull());
+        if (linked)
+            throw VareloError(QStringLiteral("Μια κίνηση ταμείου που καταχωρείται εδώ δεν συνδέεται με κίνηση "
+                                             "Πληρωμής-Είσπραξης"));
         RequireValue(ds->FieldByName(QStringLiteral("Trn_Cd")));
         // A free row's company is typed on the card: it must be one.
         TField* company = ds->FieldByName(QStringLiteral("Company_cd"));

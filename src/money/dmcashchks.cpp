@@ -275,7 +275,8 @@ void TDmCashChks::InstallCashRules()
     c->BeforeEdit += guard;
     c->BeforeDelete += guard;
     c->OnNewRecord += [this](TEnhDataSet* ds) { NewRow(ds, false); };
-    c->BeforePost += [](TEnhDataSet* ds) {
+    c->BeforePost += [this](TEnhDataSet* ds) {
+        CheckLinkedToPayment(ds);
         for (const char* f : {"Trn_Dt", "Partn_Cd", "Amnt"})
             RequireValue(ds->FieldByName(QLatin1String(f)));
     };
@@ -380,8 +381,28 @@ void TDmCashChks::InstallSecurityRules()
     };
 }
 
+void TDmCashChks::CheckLinkedToPayment(TEnhDataSet* ds) const
+{
+    // Whoever calls the module, a settling row belongs to the payment being
+    // settled, under that payment's owner and right.
+    CheckMayEdit();
+    const QVariantList key = PaymentKey();
+    const QVariant company = ds->FieldByName(QStringLiteral("Company_cd"))->Value();
+    const QVariant trnId = ds->FieldByName(QStringLiteral("Trn_Id"))->Value();
+    if (company.isNull() || trnId.isNull() || company.toInt() != key.value(0).toInt() ||
+        trnId.toInt() != key.value(1).toInt())
+        throw VareloError(QStringLiteral("Η εγγραφή ανήκει μόνο στην κίνηση Πληρωμής-Είσπραξης που εξοφλεί"));
+}
+
 void TDmCashChks::CheckSecurity(TEnhDataSet* ds)
 {
+    CheckLinkedToPayment(ds);
+    {
+        const TSecurityRow now = SecurityRowOf(ds);
+        const TSecurityRow stored = SecurityRowOf(ds, TRowVersion::Stored);
+        CheckBookedStatusNotTyped(now.kind, now.status, stored.kind, stored.status,
+                                  ds->State() == TDataSetState::Insert);
+    }
     auto field = [ds](const char* f) { return ds->FieldByName(QLatin1String(f)); };
     RequireValue(field("Trn_Dt"));
     RequireValue(field("Partn_Cd"));

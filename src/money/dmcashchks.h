@@ -78,6 +78,7 @@ private:
     void InstallCashRules();
     void InstallSecurityRules();
     void NewRow(TEnhDataSet* ds, bool security);
+    void CheckLinkedToPayment(TEnhDataSet* ds) const;
     void CheckSecurity(TEnhDataSet* ds);
     void CheckUniqueNumber(TEnhDataSet* ds, bool locked);
     void AfterChange();

@@ -3,12 +3,14 @@
 #include "core/fieldhelpers.h"
 #include "core/formats.h"
 #include "core/referencedata.h"
+#include "core/users.h"
 #include "data/conditionbuilder.h"
 #include "data/enhdatabase.h"
 #include "data/enhquery.h"
 #include "data/enhtable.h"
 #include "data/field.h"
 #include "data/greekfold.h"
+#include "data/tabledef.h"
 #include "data/unitofwork.h"
 #include "data/vareloerror.h"
 #include "money/currency.h"
@@ -194,9 +196,29 @@ void TDmCheques::InstallRules()
     // Securities are born in the settlement of a payment and go with it.
     c->BeforeInsert += [](TEnhDataSet*) { Abort(); };
     c->BeforeDelete += [](TEnhDataSet*) { Abort(); };
-    c->BeforeEdit += [this](TEnhDataSet* ds) { CheckSecurityNotBooked(Database(), SecurityRowOf(ds), false); };
+    c->BeforeEdit += [this](TEnhDataSet* ds) {
+        const TSecurityRow security = SecurityRowOf(ds);
+        CheckMayChange(security);
+        CheckSecurityNotBooked(Database(), security, false);
+    };
     c->BeforePost += [this](TEnhDataSet* ds) {
         auto field = [ds](const char* f) { return ds->FieldByName(QLatin1String(f)); };
+        // Here a security changes its number, kind and status only: its
+        // payment, amount and the rest are the settlement's.
+        static const QStringList Editable{QStringLiteral("Aa"), QStringLiteral("Kind"), QStringLiteral("Status")};
+        const QVariantList& stored = ds->OldValues();
+        for (const TFieldDef& f : m_cheques->Definition().fields) {
+            if (Editable.contains(f.name, Qt::CaseInsensitive))
+                continue;
+            const TField* now = ds->FieldByName(f.name);
+            const QVariant was = stored.value(now->Index());
+            if (now->Value() != was && !(now->IsNull() && was.isNull()))
+                throw VareloError(QStringLiteral("Από εδώ αλλάζουν μόνο ο αριθμός, το είδος και η κατάσταση του "
+                                                 "αξιογράφου· τα υπόλοιπα αλλάζουν στην εξόφληση της κίνησης"));
+        }
+        const TSecurityRow now = SecurityRowOf(ds);
+        const TSecurityRow was = SecurityRowOf(ds, TRowVersion::Stored);
+        CheckBookedStatusNotTyped(now.kind, now.status, was.kind, was.status, false);
         const QString kind = field("Kind")->AsString().trimmed();
         if (m_mode == TChequeMode::Securities && kind != PromissoryNoteKind && kind != ChequeKind)
             throw VareloError(QStringLiteral("Το είδος του αξιογράφου είναι Γραμμάτιο ή Επιταγή"));
@@ -310,6 +332,18 @@ QString TDmCheques::PayDescription() const
     return QStringLiteral("%1 %2 %3 %4 %5").arg(kind, direction, Text("Aa"), Text("Accept"), date);
 }
 
+void TDmCheques::CheckMayChange(const TSecurityRow& security) const
+{
+    // A security is its payment's: changing or paying it needs what
+    // changing that payment needs, its right and its owner.
+    TUsers(Database(), m_context).RequireRight(202);
+    QSqlQuery q = Database()->Exec(
+        Database()->Expand(QStringLiteral("SELECT {Usr_Cd} FROM {PRSTRN} WHERE {COMPANY_CD} = ? AND {Trn_Id} = ?")),
+        {security.company, security.trnId});
+    if (q.next())
+        CheckRecordOwner(q.value(0), TOwnerAction::Edit, m_context());
+}
+
 TBankMovement TDmCheques::PayProposal()
 {
     TEnhTable* c = m_cheques;
@@ -317,6 +351,7 @@ TBankMovement TDmCheques::PayProposal()
     if (!CanPay())
         throw VareloError(QStringLiteral("Η κίνηση δεν μπορεί να ενημερώσει λογαριασμό τράπεζας στην κατάστασή της"));
     const TSecurityRow security = SecurityRowOf(c);
+    CheckMayChange(security);
     TBankMovement m;
     m.company = security.company.toInt();
     m.trnId = security.trnId;
@@ -334,6 +369,8 @@ TBankMovement TDmCheques::PayProposal()
 
 void TDmCheques::Pay(const TBankMovement& movement)
 {
+    if (m_proposedId.isNull())
+        throw VareloError(QStringLiteral("Η κίνηση δεν μπορεί να ενημερώσει λογαριασμό τράπεζας στην κατάστασή της"));
     const int newStatus = m_mode == TChequeMode::Securities ? PaidStatus : BookedTransfer;
     TPayCheque({m_proposedId, m_proposedStatus, newStatus, movement}).Run(Database());
     m_proposedId.clear();

@@ -12,6 +12,8 @@
 
 namespace varelo {
 
+struct TSecurityRow;
+
 class TEnhTable;
 class TUnitOfWork;
 
@@ -91,6 +93,7 @@ public:
     void ReferenceDataChanged();
 
 private:
+    void CheckMayChange(const TSecurityRow& security) const;
     void InstallRules();
     QString Text(const char* field) const;
     QString PayDescription() const;

@@ -346,6 +346,16 @@ void TDmDocuments::ComputeWithholding()
 void TDmDocuments::CheckBeforePost(TEnhDataSet* ds)
 {
     auto field = [ds](const char* f) { return ds->FieldByName(QLatin1String(f)); };
+    // The creator is the program's to set, to the user who entered the
+    // record: cleared or given to another, anyone could change the record.
+    {
+        const TField* creator = field("Usr_Cd");
+        const QVariant expected = ds->State() == TDataSetState::Insert ? QVariant(m_context().userId)
+                                                                        : ds->OldValues().value(creator->Index());
+        const bool same = creator->IsNull() ? expected.isNull() : !expected.isNull() && creator->AsInteger() == expected.toInt();
+        if (!same)
+            throw VareloError(QStringLiteral("Ο χρήστης που καταχώρησε την εγγραφή δεν αλλάζει"));
+    }
     RequireValue(field("Prs_CD"));
     RequireValue(field("Prj_cd"));
     RequireValue(field("CstCntr_Cd"));

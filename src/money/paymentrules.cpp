@@ -110,6 +110,20 @@ QList<TSecurityRow> BookedSecuritiesOf(TEnhDatabase* db, const QVariant& company
     return booked;
 }
 
+void CheckBookedStatusNotTyped(const QVariant& kind, const QVariant& status, const QVariant& storedKind,
+                               const QVariant& storedStatus, bool inserting)
+{
+    if (!IsBookedStatus(kind, status))
+        return;
+    if (!inserting && IsBookedStatus(storedKind, storedStatus))
+        return;
+    throw VareloError(kind.toString().trimmed() == DepositKind
+                          ? QStringLiteral("Η μεταφορά ενημερώνει λογαριασμό τράπεζας μόνο με την ενημέρωση από το "
+                                           "παράθυρο των αξιογράφων, που γράφει την κίνηση της τράπεζας")
+                          : QStringLiteral("Το αξιόγραφο γίνεται πληρωμένο μόνο με την πληρωμή του από το παράθυρο "
+                                           "των αξιογράφων, που γράφει την κίνηση της τράπεζας"));
+}
+
 void CheckSecurityNotBooked(TEnhDatabase* db, const TSecurityRow& security, bool deleting)
 {
     if (!IsBookedSecurity(db, security))

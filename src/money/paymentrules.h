@@ -54,6 +54,11 @@ bool IsBookedStatus(const QVariant& kind, const QVariant& status);
 bool IsBookedSecurity(TEnhDatabase* db, const TSecurityRow& security);
 // The booked securities of a payment, in their order.
 QList<TSecurityRow> BookedSecuritiesOf(TEnhDatabase* db, const QVariant& company, const QVariant& trnId);
+// Refuses a booked status (IsBookedStatus) given by hand: a new row in it,
+// or a row moved into it. Only paying a security or booking a transfer,
+// which writes the bank movement, sets it.
+void CheckBookedStatusNotTyped(const QVariant& kind, const QVariant& status, const QVariant& storedKind,
+                               const QVariant& storedStatus, bool inserting);
 // Refuses a change of a booked security with a message naming it.
 void CheckSecurityNotBooked(TEnhDatabase* db, const TSecurityRow& security, bool deleting);
 

@@ -155,6 +155,19 @@ private Q_SLOTS:
         c.Rows()->Post();
         QVERIFY(ErrorOf([&] { c.Rows()->Delete(); }).startsWith(QStringLiteral("Διαγραφή κίνησης Ταμείου")));
         QCOMPARE(f.db()->Scalar(QStringLiteral("SELECT Amnt FROM CASHTRN WHERE Trn_Id IS NULL")).toDouble(), 6.0);
+        // A free row is linked to no payment, new or changed.
+        const QString refused =
+            QStringLiteral("Μια κίνηση ταμείου που καταχωρείται εδώ δεν συνδέεται με κίνηση Πληρωμής-Είσπραξης");
+        c.Rows()->Edit();
+        c.Rows()->FieldByName(QStringLiteral("Trn_Id"))->SetValue(70);
+        QCOMPARE(ErrorOf([&] { c.Rows()->Post(); }), refused);
+        c.Rows()->Cancel();
+        c.Rows()->Insert();
+        c.Rows()->FieldByName(QStringLiteral("Trn_Cd"))->SetValue(QStringLiteral("ΕΙΣ"));
+        c.Rows()->FieldByName(QStringLiteral("Trn_Id"))->SetValue(71);
+        QCOMPARE(ErrorOf([&] { c.Rows()->Post(); }), refused);
+        c.Rows()->Cancel();
+        QCOMPARE(f.db()->Scalar(QStringLiteral("SELECT count(*) FROM CASHTRN WHERE Trn_Id IS NULL")).toInt(), 1);
     }
 
     // With only the to-date box checked, every earlier row is listed; the

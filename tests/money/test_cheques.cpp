@@ -122,6 +122,53 @@ private Q_SLOTS:
         QVERIFY(ErrorOf([&] { m.Cheques()->Edit(); }).contains(QStringLiteral("έχει πληρωθεί")));
     }
 
+    // The securities window changes a security's number, kind and status
+    // only, under its payment's right and owner; paying needs them too, and
+    // "paid" comes only with the bank movement.
+    void whoChangesAndPaysASecurity()
+    {
+        TFixture f;
+        f.Add(1, 1, QStringLiteral("1"), QStringLiteral("77"), 0, QStringLiteral("1"), 50, QStringLiteral("Euro"),
+              QStringLiteral("ΕΤΕ"), QStringLiteral("01"));
+        f.db()->Exec(QStringLiteral("INSERT INTO PRSTRN (COMPANY_CD, Trn_Id, FrmId, Prs_CD, TRN_CD, Trn_Dt, AMNT, "
+                                    "Usr_Cd, Prj_cd, CstCntr_Cd, Vat_perc) VALUES (1, 101, 2, 'Π01', 'ΤΑΓ', '2026-03-01', 50, "
+                                    "?, 'Ε01', '******', '1')"),
+                     {f.ctx.userId});
+        TSessionContext clerk = f.ctx;
+        clerk.supervisor = false;
+        clerk.userId = AddTestUser(f.db(), QStringLiteral("clerk"), false, {});
+        TDmCheques none(f.db(), clerk);
+        QVERIFY(Located(none, 1));
+        QVERIFY(ErrorOf([&] { none.Cheques()->Edit(); }).contains(QStringLiteral("Μεταβολή Πληρωμής")));
+        QVERIFY(ErrorOf([&] { none.PayProposal(); }).contains(QStringLiteral("Μεταβολή Πληρωμής")));
+        // With the right, on a payment of another user: no.
+        TSessionContext other = clerk;
+        other.userId = AddTestUser(f.db(), QStringLiteral("other"), false, {202});
+        TDmCheques notMine(f.db(), other);
+        QVERIFY(Located(notMine, 1));
+        QCOMPARE(ErrorOf([&] { notMine.Cheques()->Edit(); }), QStringLiteral("Δεν Εχετε Δικαίωμα Αλλαγής στην Εγγραφή"));
+        QCOMPARE(ErrorOf([&] { notMine.PayProposal(); }), QStringLiteral("Δεν Εχετε Δικαίωμα Αλλαγής στην Εγγραφή"));
+
+        // Its owner: the number changes; the payment, amount and "paid" do not.
+        TDmCheques m(f.db(), f.ctx);
+        QVERIFY(Located(m, 1));
+        for (const auto& [field, value] : {std::pair<const char*, QVariant>{"Trn_Id", 102},
+                                           {"Amnt", 500.0},
+                                           {"Company_cd", 2},
+                                           {"Status", 9}}) {
+            m.Cheques()->Edit();
+            m.Cheques()->FieldByName(QLatin1String(field))->SetValue(value);
+            QVERIFY2(!ErrorOf([&] { m.Cheques()->Post(); }).isEmpty(), field);
+            m.Cheques()->Cancel();
+        }
+        m.Cheques()->Edit();
+        m.Cheques()->FieldByName(QStringLiteral("Aa"))->SetValue(QStringLiteral("78"));
+        m.Cheques()->Post();
+        QCOMPARE(f.Count(QStringLiteral("SELECT count(*) FROM CHKS WHERE Aa = '78' AND Trn_Id = 101 AND Amnt = 50 "
+                                        "AND Status = 0")),
+                 1);
+    }
+
     void twoWorkstationsPayOnce()
     {
         TFixture f;

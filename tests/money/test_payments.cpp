@@ -502,6 +502,50 @@ private Q_SLOTS:
         QVERIFY(mine.settle.MayEdit());
     }
 
+    // A caller of the modules, not only the windows: a settling row points
+    // at the payment being settled only; a paid or booked status is not
+    // typed; the creator of a payment is the program's to set.
+    void rowsStayWithTheirPayment()
+    {
+        TFixture f;
+        const int other = AddTestUser(f.db(), QStringLiteral("other"), false, {201, 202});
+        TSessionContext clerk = f.ctx;
+        clerk.supervisor = false;
+        clerk.userId = other;
+        TPayments boss(f.db(), f.ctx);
+        boss.AddPayment(100);
+        const int bossPayment = boss.TrnId();
+        TPayments mine(f.db(), clerk);
+        mine.AddPayment(50);
+        const QString refused = QStringLiteral("Η εγγραφή ανήκει μόνο στην κίνηση Πληρωμής-Είσπραξης που εξοφλεί");
+        mine.cash()->Insert();
+        mine.cash()->FieldByName(QStringLiteral("Trn_Id"))->SetValue(bossPayment);
+        QCOMPARE(ErrorOf([&] { mine.cash()->Post(); }), refused);
+        mine.cash()->Cancel();
+        mine.chks()->Insert();
+        mine.chks()->FieldByName(QStringLiteral("Aa"))->SetValue(QStringLiteral("71"));
+        mine.chks()->FieldByName(QStringLiteral("Trn_Id"))->SetValue(bossPayment);
+        QCOMPARE(ErrorOf([&] { mine.chks()->Post(); }), refused);
+        mine.chks()->FieldByName(QStringLiteral("Trn_Id"))->SetValue(mine.TrnId());
+        mine.chks()->FieldByName(QStringLiteral("Status"))->SetValue(9);
+        QVERIFY(ErrorOf([&] { mine.chks()->Post(); }).contains(QStringLiteral("μόνο με την πληρωμή")));
+        mine.chks()->Cancel();
+        QCOMPARE(f.Count("SELECT count(*) FROM {CASHTRN}") + f.Count("SELECT count(*) FROM {CHKS}"), 0);
+
+        // The creator field: not cleared, not given away.
+        for (const QVariant& creator : {QVariant(QMetaType(QMetaType::Int)), QVariant(f.boss)}) {
+            mine.d()->Edit();
+            mine.d()->FieldByName(QStringLiteral("Usr_Cd"))->SetValue(creator);
+            QCOMPARE(ErrorOf([&] { mine.d()->Post(); }), QStringLiteral("Ο χρήστης που καταχώρησε την εγγραφή δεν αλλάζει"));
+            mine.d()->Cancel();
+        }
+        mine.d()->Insert();
+        mine.d()->FieldByName(QStringLiteral("Usr_Cd"))->SetValue(f.boss);
+        QCOMPARE(ErrorOf([&] { mine.d()->Post(); }), QStringLiteral("Ο χρήστης που καταχώρησε την εγγραφή δεν αλλάζει"));
+        mine.d()->Cancel();
+        QCOMPARE(f.Count("SELECT count(*) FROM {PRSTRN} WHERE {Usr_Cd} = ?", {other}), 1);
+    }
+
     void settleCarriesTheDocument()
     {
         TFixture f;
