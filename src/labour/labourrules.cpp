@@ -110,8 +110,10 @@ void RegisterLabourRules()
                          "SELECT 1 FROM {APD} WHERE {PrjId} = ?", QStringLiteral("Το Εργο έχει εγγραφές Α.Π.Δ."));
 
     // Cost rates already used by daily work keep their date.
-    RegisterUsageQuery(EmployeeWorkFromDateQuery, QStringLiteral("labour"), [](TEnhDatabase* db, const QVariant& date) {
-        return Has(db, "SELECT 1 FROM {EMPLOYEETRANS} WHERE {Date} >= ?", {date});
+    RegisterUsageQuery(EmployeeWorkFromDateQuery, QStringLiteral("labour"), [](TEnhDatabase* db, const QVariant& arg) {
+        const QVariantList employeeAndDate = arg.toList();
+        return Has(db, "SELECT 1 FROM {EMPLOYEETRANS} WHERE {EmployeeId} = ? AND {Date} >= ?",
+                   {employeeAndDate.value(0), employeeAndDate.value(1)});
     });
 }
 

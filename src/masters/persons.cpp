@@ -238,7 +238,8 @@ void TEmployeeCost::Install()
         mayChange(ds);
         // Rates already used by daily work keep their date; the amounts may change.
         TField* date = ds->FieldByName(QStringLiteral("OperativeDate"));
-        const bool used = !date->IsNull() && RowsAfterDate(date->AsDate());
+        const bool used =
+            !date->IsNull() && RowsAfterDate(ds->FieldByName(QStringLiteral("EmployeeId"))->AsInteger(), date->AsDate());
         date->SetReadOnly(used);
         if (used && OnInformation)
             OnInformation(QStringLiteral("Υπάρχουν κινήσεις εργαζομένων μετά την %1.\rΗ αλλαγή των αξιών απαιτεί "
@@ -255,7 +256,7 @@ void TEmployeeCost::Install()
     t->AfterCancel += release;
     t->BeforeDelete += [this](TEnhDataSet* ds) {
         const QDate date = ds->FieldByName(QStringLiteral("OperativeDate"))->AsDate();
-        if (date.isValid() && RowsAfterDate(date))
+        if (date.isValid() && RowsAfterDate(ds->FieldByName(QStringLiteral("EmployeeId"))->AsInteger(), date))
             throw VareloError(QStringLiteral("Υπάρχουν κινήσεις εργαζομένων μετά την %1").arg(ShortDate(date)));
     };
     t->AfterOpen += [](TEnhDataSet* ds) {
@@ -297,10 +298,10 @@ void TEmployeeCost::CheckEmployeeInUse(int employeeId) const
         throw VareloError(QStringLiteral("Ο Εργαζόμενος έχει κινήσεις κόστους"));
 }
 
-bool TEmployeeCost::RowsAfterDate(const QDate& date) const
+bool TEmployeeCost::RowsAfterDate(int employeeId, const QDate& date) const
 {
     // Daily work belongs to the labour subsystem, which answers.
-    return AskUsage(m_db, EmployeeWorkFromDateQuery, date);
+    return AskUsage(m_db, EmployeeWorkFromDateQuery, QVariantList{employeeId, date});
 }
 
 } // namespace varelo

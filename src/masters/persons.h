@@ -40,8 +40,8 @@ constexpr int PieceWorkPayroll = 80; // piece-work crews' payroll
 constexpr int CashBook = 90;         // cash rows entered without a document
 } // namespace PersonInUseRank
 
-// Usage query (AskUsage) whether any employee's daily work is dated on or
-// after the date given as argument.
+// Usage query (AskUsage) whether an employee's daily work is dated on or
+// after a date; the argument is the list (employee id, date).
 inline const QString EmployeeWorkFromDateQuery = QStringLiteral("employee work from date");
 
 // What the tax-number check of the persons window shows.
@@ -134,8 +134,9 @@ public:
     bool RatesInForce(int employeeId, const QDate& date, TCostRates* rates) const;
     // "Ο Εργαζόμενος έχει κινήσεις κόστους" when the employee has any row.
     void CheckEmployeeInUse(int employeeId) const;
-    // Whether any employee's daily work is dated on or after the date.
-    bool RowsAfterDate(const QDate& date) const;
+    // Whether the employee's daily work is dated on or after the date: the
+    // rates in force then were used (another employee's work has no part).
+    bool RowsAfterDate(int employeeId, const QDate& date) const;
 
     // Shows an information message (the window sets it; by default nothing).
     std::function<void(const QString&)> OnInformation;

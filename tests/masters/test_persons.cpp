@@ -397,14 +397,21 @@ private Q_SLOTS:
         TTestDatabase t;
         AddPerson(t.db(), 7, QStringLiteral("Π01"), QStringLiteral("Πρώτος"));
         Insert(t.db(), QStringLiteral("EMPLOYEECOST"), {"EmployeeId", "OperativeDate", "Wage"}, {7, QDate(2005, 1, 1), 40.0});
-        // Daily work of another employee counts too.
-        Insert(t.db(), QStringLiteral("EMPLOYEETRANS"), {"ContractId", "Date", "EmployeeId", "ResponsibleId", "DayFactor"},
-               {1, QDate(2005, 1, 10), 9, 9, 1.0});
+        // Daily work of another employee does not count: a wrong rate of this
+        // one can be mended although others worked later.
+        const QStringList work{"ContractId", "Date", "EmployeeId", "ResponsibleId", "DayFactor"};
+        Insert(t.db(), QStringLiteral("EMPLOYEETRANS"), work, {1, QDate(2005, 1, 10), 9, 9, 1.0});
         auto persons = OpenPersons(t.db());
         TEmployeeCost costs(t.db());
         QStringList shown;
         costs.OnInformation = [&](const QString& text) { shown << text; };
         costs.FollowPersons(persons.get());
+        costs.Table()->Edit();
+        QVERIFY(!costs.Table()->FieldByName("OperativeDate")->ReadOnly());
+        costs.Table()->Cancel();
+        QVERIFY(shown.isEmpty());
+        // Its own does.
+        Insert(t.db(), QStringLiteral("EMPLOYEETRANS"), work, {1, QDate(2005, 1, 11), 7, 9, 1.0});
         costs.Table()->Edit();
         QVERIFY(costs.Table()->FieldByName("OperativeDate")->ReadOnly());
         QCOMPARE(shown, QStringList{QStringLiteral("Υπάρχουν κινήσεις εργαζομένων μετά την 01/01/2005.\rΗ αλλαγή των "
