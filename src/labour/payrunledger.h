@@ -46,10 +46,10 @@ public:
     bool SettledOnOrAfter(int ownerId, const QDate& day, const QList<int>& types) const;
     // Adds `amount` (not rounded) to the balance of the owner's last
     // settlement of the types and appends `line` to its comments, after a
-    // carriage return when they do not end with one (empty ones neither). Takes a lock on the
-    // owner's settlements first, so that two workstations adjusting at once
-    // both count. False when there is no such settlement. Throws when no
-    // transaction is open.
+    // carriage return when they do not end with one (empty ones neither).
+    // Takes a lock on the owner's settlements first, so that two
+    // workstations adjusting at once both count. False when there is no
+    // such settlement. Throws when no transaction is open.
     bool Adjust(int ownerId, const QList<int>& types, double amount, const QString& line);
 
 private:

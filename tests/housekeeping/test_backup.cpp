@@ -80,6 +80,18 @@ void MakeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entri
     QCOMPARE(zip_close(z), 0);
 }
 
+void AddData(TEnhDatabase* db);
+
+// A snapshot of a database with the test's rows, as a back-up holds it.
+QString SnapshotWithData(const QTemporaryDir& dir)
+{
+    TTestDatabase t;
+    AddData(t.db());
+    const QString snapshot = dir.filePath(QStringLiteral("snapshot.sqlite"));
+    WriteSnapshot(t.db(), snapshot);
+    return snapshot;
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
@@ -257,11 +269,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(bool, link);
         QFETCH(QString, reason);
-        TTestDatabase t;
-        AddData(t.db());
         QTemporaryDir dir;
-        const QString snapshot = dir.filePath(QStringLiteral("snapshot.sqlite"));
-        WriteSnapshot(t.db(), snapshot);
+        const QString snapshot = SnapshotWithData(dir);
         const QString archive = dir.filePath(QStringLiteral("κακό.zip"));
         MakeZip(archive, {{QStringLiteral("Varelo.sqlite"), ReadAll(snapshot)}, {entry, content}},
                 link ? QStringList{entry} : QStringList{});
@@ -300,11 +309,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, change);
         QFETCH(QString, reason);
-        TTestDatabase t;
-        AddData(t.db());
         QTemporaryDir dir;
-        const QString snapshot = dir.filePath(QStringLiteral("snapshot.sqlite"));
-        WriteSnapshot(t.db(), snapshot);
+        const QString snapshot = SnapshotWithData(dir);
         const QString archive = dir.filePath(QStringLiteral("ξένο.zip"));
         if (change == QLatin1String("bytes")) {
             QFile f(archive);
