@@ -5,6 +5,7 @@
 #include "vareloerror.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <functional>
 
@@ -125,6 +126,10 @@ QStringList SchemaDifferences(TEnhDatabase* db, int version, bool tablesMayBeMis
             found << QStringLiteral("ο πίνακας %1 έχει το άγνωστο πεδίο %2").arg(def.name, it.key());
     }
     if (sqlite) {
+        QSet<QString> indexes; // the program's own, folded
+        for (const TTableDef& def : catalogue.Tables())
+            for (const TIndexDef& idx : def.indexes)
+                indexes.insert(PhysicalIndexName(def, idx.name).toUpper());
         QSqlQuery q = db->Exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master ORDER BY type, name"));
         while (q.next()) {
             const QString type = q.value(0).toString();
@@ -138,6 +143,9 @@ QStringList SchemaDifferences(TEnhDatabase* db, int version, bool tablesMayBeMis
                              .arg(name, q.value(2).toString());
             } else if (type == QLatin1String("view")) {
                 found << QStringLiteral("άγνωστη όψη (view) %1").arg(name);
+            } else if (type == QLatin1String("index") && !tablesMayBeMissing) {
+                if (!indexes.contains(name.toUpper()) && !name.startsWith(QLatin1String("sqlite_autoindex_")))
+                    found << QStringLiteral("άγνωστος δείκτης %1 στον πίνακα %2").arg(name, q.value(2).toString());
             }
         }
     } else {

@@ -59,8 +59,10 @@ void UpgradeSchema(TEnhDatabase* db);
 // it makes, one Greek line each: a missing table or column, a column of
 // another type (SQLite), a table, trigger or view of its own. A table or
 // column the catalogue brought in after `version` may be missing (the
-// upgrade adds it); with `tablesMayBeMissing`, any table may (the file
-// check creates it).
+// upgrade adds it). A snapshot to restore may hold no index of its own
+// either (SQLite); with `tablesMayBeMissing`, for the file check of the
+// database in use, any table may be missing (the check creates it) and
+// indexes are left to index maintenance.
 QStringList SchemaDifferences(TEnhDatabase* db, int version, bool tablesMayBeMissing = false);
 
 // Physical name of a secondary index (index names are unique per database).

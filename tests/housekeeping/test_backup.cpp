@@ -304,6 +304,8 @@ private Q_SLOTS:
                                         << QStringLiteral("λείπει το πεδίο CASHTRN.Notes");
         QTest::newRow("table of its own") << QStringLiteral("CREATE TABLE extra (a INTEGER)")
                                           << QStringLiteral("άγνωστος πίνακας extra");
+        QTest::newRow("index of its own") << QStringLiteral("CREATE INDEX spy ON FUSERS (UsrPassword)")
+                                          << QStringLiteral("άγνωστος δείκτης spy");
     }
     void foreignArchivesRefused()
     {
