@@ -407,7 +407,9 @@ TCatalogue::TCatalogue()
           F("SalaryCost", T::Float, 0, false, "Αμοιβή μισθού~ανά ημέρα"),
           F("TotalCost", T::Float, 0, false, "Συνολικό κόστος~ημέρας")},
          K("ContractId;Date;EmployeeId;ResponsibleId"),
-         {I("IEmpDateContr", "EmployeeId;Date;ContractId"), I("IDate", "ContractId;Date", Desc)},
+         {I("IEmpDateContr", "EmployeeId;Date;ContractId"), I("IDate", "ContractId;Date", Desc),
+          // Whether a person is the responsible of any day's work.
+          I("IResponsible", "ResponsibleId")},
          {}});
 
     // Employees' payroll records.

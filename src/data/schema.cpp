@@ -50,6 +50,14 @@ const QList<Migration>& Migrations()
                      });
              UpdateStatistics(db);
          }},
+        // Indexes the catalogue added since (the responsible person of daily
+        // work): made where missing.
+        {3,
+         [](TEnhDatabase* db) {
+             for (const TTableDef& def : TCatalogue::Instance().Tables())
+                 if (db->TableExists(def.name))
+                     OnTable(def.name, [&] { CreateIndexes(db, def, true); });
+         }},
     };
     return list;
 }

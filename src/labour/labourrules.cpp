@@ -60,8 +60,9 @@ void RegisterLabourRules()
     // Persons.
     RegisterPersonCheck(QStringLiteral("employees' daily work"), PersonInUseRank::DailyWork,
                         [](TEnhDatabase* db, int id) {
-                            if (Has(db, "SELECT 1 FROM {EMPLOYEETRANS} WHERE {EmployeeId} = ? OR {ResponsibleId} = ?",
-                                    {id, id}))
+                            // Each on its own index.
+                            if (Has(db, "SELECT 1 FROM {EMPLOYEETRANS} WHERE {EmployeeId} = ?", {id}) ||
+                                Has(db, "SELECT 1 FROM {EMPLOYEETRANS} WHERE {ResponsibleId} = ?", {id}))
                                 throw VareloError(QStringLiteral("Υπάρχουν κινήσεις υπαλλήλων με αυτόν τον υπεύθυνο"));
                         });
     RegisterPersonCheck(QStringLiteral("employees' payroll"), PersonInUseRank::Payroll, [](TEnhDatabase* db, int id) {

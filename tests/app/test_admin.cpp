@@ -2,6 +2,7 @@
 #include "core/globaldata.h"
 #include "core/datafolder.h"
 #include "core/users.h"
+#include "data/schema.h"
 #include "support/testdatabase.h"
 
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ private Q_SLOTS:
         r = Admin({QStringLiteral("info"), folder});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains(database.isEmpty() ? QStringLiteral("Μηχανή: SQLite") : QStringLiteral("Μηχανή: PostgreSQL")));
-        QVERIFY(r.out.contains(QStringLiteral("Έκδοση δομής: 2 (της εφαρμογής: 2)")));
+        QVERIFY(r.out.contains(QStringLiteral("Έκδοση δομής: %1 (της εφαρμογής: %1)").arg(SchemaVersion())));
         QRegularExpression companies(QStringLiteral("COMPANIS\\s+1\\n"));
         QVERIFY2(companies.match(r.out).hasMatch(), qPrintable(r.out));
 

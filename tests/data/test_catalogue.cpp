@@ -196,6 +196,21 @@ private Q_SLOTS:
         QCOMPARE(IndexColumns(t, idate), QStringLiteral("trn_dt ASC, company_cd ASC, trn_id ASC, frmid ASC"));
     }
 
+    // Data of version 2: the upgrade makes the indexes added since.
+    void upgradeFromVersionTwoAddsNewIndexes()
+    {
+        TTestDatabase& t = *m_db;
+        const TTableDef& def = TCatalogue::Instance().Get(QStringLiteral("EMPLOYEETRANS"));
+        const QString responsible = StoredIndexName(t, def, QStringLiteral("IResponsible"));
+        t.db()->Exec(QStringLiteral("DROP INDEX %1").arg(t.db()->Ident(responsible)));
+        const QString versions = t.db()->Ident(QStringLiteral("VARELO_SCHEMA"));
+        t.db()->Exec(QStringLiteral("DELETE FROM %1 WHERE %2 > 2").arg(versions, t.db()->Ident(QStringLiteral("Version"))));
+        QCOMPARE(StoredSchemaVersion(t.db()), 2);
+        UpgradeSchema(t.db());
+        QCOMPARE(StoredSchemaVersion(t.db()), 3);
+        QCOMPARE(IndexColumns(t, responsible).section(QLatin1Char(','), 0, 0), QStringLiteral("responsibleid ASC"));
+    }
+
     void keysAndUniqueIndexes_data()
     {
         QTest::addColumn<QString>("table");
