@@ -41,6 +41,7 @@
 #include "housekeeping/filecheck.h"
 #include "housekeeping/maintenance.h"
 #include "housekeeping/ziper.h"
+#include "labour/prnemployeetrans.h"
 #include "reportengine/reportexport.h"
 #include "reports/prnr1.h"
 #include "reports/r1csv.h"
@@ -86,6 +87,13 @@ const char* Usage =
     "      Κινήσεις παραστατικών ανά πρόσωπο σε PDF, Excel (.xlsx) ή στα δικά της αρχεία CSV (.csv· με\n"
     "      --materials και το αρχείο _ΥΛΙΚΩΝ.csv των υλικών). Χωρίς ημερομηνίες: από 1η Ιανουαρίου έως\n"
     "      σήμερα. --company: μόνο μία εταιρεία. --person-from μόνο: ένα πρόσωπο.\n"
+    "  varelo-admin print employee-work ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ [--from ΗΗ/ΜΜ/ΕΕΕΕ] [--to ΗΗ/ΜΜ/ΕΕΕΕ] [--project ΚΩΔΙΚΟΣ]...\n"
+    "                   [--employee ΚΩΔΙΚΟΣ]... [--kind daily|salaried|all] [--by-employee] [--summary] [--wages-only]\n"
+    "      Αμοιβές και κόστη εργαζομένων σε PDF, Excel (.xlsx) ή στο δικό της αρχείο CSV (.csv). Χωρίς\n"
+    "      ημερομηνίες: όλες οι ημέρες· μόνο --from: εκείνη η ημέρα. Χωρίς --project: όλα τα έργα· χωρίς\n"
+    "      --employee: όλοι οι εργαζόμενοι· πάντα οι ενεργοί υπεύθυνοι συνεργείων. --kind: ημερομίσθιοι\n"
+    "      (εξ ορισμού), μισθωτοί ή όλοι. --by-employee: ανά εργαζόμενο αντί ανά έργο. --summary: μόνο τα\n"
+    "      σύνολα. --wages-only: μόνο οι αμοιβές, χωρίς ΙΚΑ και κόστη.\n"
     "  varelo-admin check ΦΑΚΕΛΟΣ\n"
     "      Ο έλεγχος αρχείων της εισόδου: φέρνει τα δεδομένα στη δομή αυτής της έκδοσης (με δικαιώματα\n"
     "      supervisor) και προσθέτει τις σταθερές εγγραφές που λείπουν. Σε ενημερωμένα δεδομένα δεν αλλάζει τίποτα.\n"
@@ -406,6 +414,26 @@ void OpenFolder(TEnhDatabase& db, const QString& folder, bool readOnly)
     db.Open(info);
 }
 
+// A date given to an option: ISO or as the program shows dates.
+QDate OptionDate(const QString& text)
+{
+    const QDate iso = QDate::fromString(text, Qt::ISODate);
+    return iso.isValid() ? iso : ParseDate(text);
+}
+
+// The format of a statement's file from its name: PDF, Excel or CSV; any
+// other name is refused with the message.
+std::optional<TReportFormat> StatementFormat(const QString& path, QTextStream& err)
+{
+    const std::optional<TReportFormat> format = FormatFromFileName(path);
+    if (!format || (*format != TReportFormat::Pdf && *format != TReportFormat::Csv && *format != TReportFormat::Excel)) {
+        err << QStringLiteral("Το αρχείο πρέπει να έχει κατάληξη .pdf, .xlsx ή .csv: %1\n")
+                   .arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    return format;
+}
+
 // The document movements report per person, with its criteria as options.
 int PrintPersonMovements(const QStringList& args, QTextStream& out, QTextStream& err)
 {
@@ -414,10 +442,6 @@ int PrintPersonMovements(const QStringList& args, QTextStream& out, QTextStream&
         return 2;
     }
     TR1Criteria c = TR1Criteria::Defaults();
-    auto date = [](const QString& text) {
-        const QDate iso = QDate::fromString(text, Qt::ISODate);
-        return iso.isValid() ? iso : ParseDate(text);
-    };
     for (int i = 4; i < args.size(); ++i) {
         const QString option = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -426,7 +450,7 @@ int PrintPersonMovements(const QStringList& args, QTextStream& out, QTextStream&
         } else if (option == QLatin1String("--materials")) {
             c.printMaterials = true;
         } else if (hasValue && (option == QLatin1String("--from") || option == QLatin1String("--to"))) {
-            const QDate d = date(args[++i]);
+            const QDate d = OptionDate(args[++i]);
             if (!d.isValid()) {
                 err << QStringLiteral("Λάθος ημερομηνία: %1\n").arg(args[i]);
                 return 2;
@@ -453,12 +477,9 @@ int PrintPersonMovements(const QStringList& args, QTextStream& out, QTextStream&
         c.printMaterials = c.printComments = false;
     const QString folder = QDir(args[2]).absolutePath();
     const QString path = QDir(args[3]).absolutePath();
-    const std::optional<TReportFormat> format = FormatFromFileName(path);
-    if (!format || (*format != TReportFormat::Pdf && *format != TReportFormat::Csv && *format != TReportFormat::Excel)) {
-        err << QStringLiteral("Το αρχείο πρέπει να έχει κατάληξη .pdf, .xlsx ή .csv: %1\n")
-                   .arg(QDir::toNativeSeparators(path));
+    const std::optional<TReportFormat> format = StatementFormat(path, err);
+    if (!format)
         return 2;
-    }
     TEnhDatabase db(QStringLiteral("print"));
     OpenFolder(db, folder, true);
     const TSessionContext session = AdminSession(&db);
@@ -476,16 +497,114 @@ int PrintPersonMovements(const QStringList& args, QTextStream& out, QTextStream&
     return 0;
 }
 
+// "Αμοιβές και κόστη εργαζομένων", with its criteria as options. Without a
+// project or employee named, every one; the responsible persons are the
+// active ones, as the dialog first selects them.
+int PrintEmployeeWork(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() < 4) {
+        err << Usage;
+        return 2;
+    }
+    TEmployeeTransCriteria c;
+    QStringList projects, employees;
+    for (int i = 4; i < args.size(); ++i) {
+        const QString option = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (option == QLatin1String("--summary")) {
+            c.summary = true;
+        } else if (option == QLatin1String("--wages-only")) {
+            c.wagesOnly = true;
+        } else if (option == QLatin1String("--by-employee")) {
+            c.sort = TEmployeeTransCriteria::ByEmployee;
+        } else if (hasValue && (option == QLatin1String("--from") || option == QLatin1String("--to"))) {
+            const QDate d = OptionDate(args[++i]);
+            if (!d.isValid()) {
+                err << QStringLiteral("Λάθος ημερομηνία: %1\n").arg(args[i]);
+                return 2;
+            }
+            (option == QLatin1String("--from") ? c.from : c.to) = d;
+        } else if (hasValue && option == QLatin1String("--project")) {
+            projects << args[++i];
+        } else if (hasValue && option == QLatin1String("--employee")) {
+            employees << args[++i];
+        } else if (hasValue && option == QLatin1String("--kind")) {
+            const QString kind = args[++i];
+            if (kind == QLatin1String("daily"))
+                c.kind = TEmployeeTransCriteria::DailyWage;
+            else if (kind == QLatin1String("salaried"))
+                c.kind = TEmployeeTransCriteria::Salaried;
+            else if (kind == QLatin1String("all"))
+                c.kind = TEmployeeTransCriteria::AllKinds;
+            else {
+                err << QStringLiteral("Λάθος τύπος εργαζομένων: %1 (daily, salaried ή all)\n").arg(kind);
+                return 2;
+            }
+        } else {
+            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(option) << Usage;
+            return 2;
+        }
+    }
+    const QString folder = QDir(args[2]).absolutePath();
+    const QString path = QDir(args[3]).absolutePath();
+    const std::optional<TReportFormat> format = StatementFormat(path, err);
+    if (!format)
+        return 2;
+    TEnhDatabase db(QStringLiteral("print"));
+    OpenFolder(db, folder, true);
+    const TEmployeeTransCriteria everything = EmployeeTransEverything(&db);
+    c.projects = everything.projects;
+    c.employees = everything.employees;
+    c.responsibles = everything.responsibles;
+    if (!projects.isEmpty()) {
+        c.projects.clear();
+        for (const QString& code : projects) {
+            const int id = EmployeeTransProjectId(&db, code);
+            if (id == 0) {
+                err << QStringLiteral("Δεν υπάρχει έργο με κωδικό %1\n").arg(code);
+                return 2;
+            }
+            if (!c.projects.contains(id))
+                c.projects << id;
+        }
+    }
+    if (!employees.isEmpty()) {
+        c.employees.clear();
+        for (const QString& code : employees) {
+            const int id = EmployeeTransPersonId(&db, code);
+            if (id == 0) {
+                err << QStringLiteral("Δεν υπάρχει εργαζόμενος με κωδικό %1\n").arg(code);
+                return 2;
+            }
+            if (!c.employees.contains(id))
+                c.employees << id;
+        }
+    }
+    if (*format == TReportFormat::Csv) {
+        WriteEmployeeTransCsv(&db, c, path);
+    } else {
+        const TSessionContext session = AdminSession(&db);
+        TPrnEmployeeTrans report(ReportContextOf(session), &db, c);
+        report.SetSource(EmployeeTransRows(&db, c));
+        WriteReport(report, *format, path);
+    }
+    out << QStringLiteral("Γράφτηκε το αρχείο %1\n").arg(QDir::toNativeSeparators(path));
+    return 0;
+}
+
 // The printouts the tool writes, by name.
 int Print(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QString which = args.value(1);
     if (which == QLatin1String("person-movements"))
         return PrintPersonMovements(args, out, err);
+    if (which == QLatin1String("employee-work"))
+        return PrintEmployeeWork(args, out, err);
     if (args.size() >= 2 && !Printouts().contains(which)) {
         // A mistyped name is named, with the names known.
         err << QStringLiteral("Άγνωστη κατάσταση: %1\nΓνωστές καταστάσεις: %2\n")
-                   .arg(which, (Printouts().keys() << QStringLiteral("person-movements")).join(QStringLiteral(", ")));
+                   .arg(which, (Printouts().keys() << QStringLiteral("person-movements") << QStringLiteral("employee-work"))
+                                  .join(QStringLiteral(", ")));
         return 2;
     }
     if (args.size() != 4) {
@@ -705,6 +824,9 @@ int Demo(const QStringList& args, QTextStream& out, QTextStream& err)
                .arg(c.cashRows)
                .arg(c.securities)
                .arg(c.bankMoves);
+    out << QStringLiteral("Τιμές κόστους εργαζομένων %1, ημερήσιες κινήσεις υπαλλήλων %2\n")
+               .arg(c.costRates)
+               .arg(c.dailyWork);
     out << QStringLiteral("Μηχανή: %1\n").arg(Describe(DataFolder::ConnectionFor(folder)));
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "housekeeping/filecheck.h"
 #include "housekeeping/ui/frmmaint.h"
 #include "housekeeping/ziper.h"
+#include "labour/ui/labourcommands.h"
 #include "money/ui/moneycommands.h"
 #include "reports/ui/reportcommands.h"
 #include "core/ui/frmlogin.h"
@@ -321,6 +322,7 @@ std::unique_ptr<TFrmMain> StartUp(const TCommandLine& line, TDmMain& dm, TGlobal
     RegisterMastersCommands();
     RegisterMaterialsCommands();
     RegisterMoneyCommands();
+    RegisterLabourCommands();
     RegisterReportCommands();
     RegisterCommand(QStringLiteral("N43"), [] { // "Συντήρηση Αρχείων"
         if (DmMain())

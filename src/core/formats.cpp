@@ -4,6 +4,7 @@
 #include "sessioncontext.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QTime>
 #include <algorithm>
@@ -199,6 +200,30 @@ QString Layout(const TNumberLayout& l, const TDecimalDigits& d, bool minus) {
     return out;
 }
 
+// A number format taken apart once: printouts format every cell of a column
+// with the same few formats.
+struct TParsedFormat {
+    bool general = false;     // an empty first section: the value as it is
+    bool ownNegative = false; // a second section for negative values
+    bool ownZero = false;     // a third section for values shown as zero
+    TNumberLayout sections[3];
+};
+
+const TParsedFormat& ParsedFormat(const QString& format) {
+    thread_local QHash<QString, TParsedFormat> cache;
+    auto found = cache.constFind(format);
+    if (found != cache.constEnd()) return *found;
+    if (cache.size() > 256) cache.clear();
+    const QStringList sections = SplitSections(format);
+    TParsedFormat p;
+    p.general = sections[0].isEmpty();
+    p.ownNegative = sections.size() > 1 && !sections[1].isEmpty();
+    p.ownZero = sections.size() > 2 && !sections[2].isEmpty();
+    for (int i = 0; i < 3 && i < sections.size(); ++i)
+        p.sections[i] = ParseLayout(sections[i]);
+    return *cache.insert(format, p);
+}
+
 // Day, month and year order of the short date format, as the letters "d", "m", "y".
 QString DateOrder(const QString& shortDateFormat) {
     QString order;
@@ -233,25 +258,25 @@ QString FormatFloat(const QString& format, double value) {
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
-    const QStringList sections = SplitSections(format);
-    if (sections[0].isEmpty()) {
+    const TParsedFormat& parsed = ParsedFormat(format);
+    if (parsed.general) {
         QString s = QString::number(value, 'g', 15);
         s.replace(QLatin1Char('.'), Global().Formats().decimalSeparator);
         return s;
     }
     const bool negative = value < 0;
-    const bool ownNegative = negative && sections.size() > 1 && !sections[1].isEmpty();
-    TNumberLayout layout = ParseLayout(sections[ownNegative ? 1 : 0]);
-    TDecimalDigits digits = RoundedDigits(value, layout.fracPlaces);
-    if (!digits.IsZero()) return Layout(layout, digits, negative && !ownNegative);
+    const bool ownNegative = negative && parsed.ownNegative;
+    const TNumberLayout* layout = &parsed.sections[ownNegative ? 1 : 0];
+    TDecimalDigits digits = RoundedDigits(value, layout->fracPlaces);
+    if (!digits.IsZero()) return Layout(*layout, digits, negative && !ownNegative);
 
     // Shown as zero: the zero section, or else the positive one, never signed.
-    const int zeroSection = sections.size() > 2 && !sections[2].isEmpty() ? 2 : 0;
+    const int zeroSection = parsed.ownZero ? 2 : 0;
     if (zeroSection != 0 || ownNegative) {
-        layout = ParseLayout(sections[zeroSection]);
-        digits = RoundedDigits(0, layout.fracPlaces);
+        layout = &parsed.sections[zeroSection];
+        digits = RoundedDigits(0, layout->fracPlaces);
     }
-    return Layout(layout, digits, false);
+    return Layout(*layout, digits, false);
 }
 
 QString FormatAmount(double value, const TSessionContext& session) {

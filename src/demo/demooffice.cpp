@@ -1,5 +1,7 @@
 #include "demooffice.h"
 
+#include "demolabour.h"
+#include "demorandom.h"
 #include "demotexts.h"
 
 #include "core/datafolder.h"
@@ -21,7 +23,6 @@
 #include <QSet>
 #include <cmath>
 #include <memory>
-#include <random>
 
 namespace varelo {
 
@@ -32,31 +33,6 @@ namespace {
 // Documents written per transaction: big enough that committing costs little,
 // small enough that a stop loses little and the server's memory stays low.
 constexpr int DocumentsPerTransaction = 5'000;
-
-// Pseudo-random numbers that are the same for the same seed on every machine:
-// the generator's raw output only (the standard distributions may differ
-// between libraries).
-class TRandom {
-public:
-    explicit TRandom(quint32 seed) : m_engine(seed) {}
-    int Below(int n) { return n <= 1 ? 0 : int(m_engine() % quint32(n)); }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-    bool Chance(int percent) { return Below(100) < percent; }
-    double Unit() { return double(m_engine()) / 4294967296.0; }
-    double Between(double low, double high) { return low + (high - low) * Unit(); }
-    template <typename T>
-    const T& Pick(const QList<T>& list) { return list.at(Below(int(list.size()))); }
-    QString Digits(int count)
-    {
-        QString s;
-        for (int i = 0; i < count; ++i)
-            s += QChar(u'0' + Below(10));
-        return s;
-    }
-
-private:
-    std::mt19937 m_engine;
-};
 
 double R2(double v) { return std::round(v * 100.0) / 100.0; }
 
@@ -169,6 +145,7 @@ public:
         }
         Documents();
         FreeMovements();
+        Labour();
         Step(QStringLiteral("Αρίθμηση εγγραφών"), 0, 1);
         RebuildNumbering(m_db);
         Step(QStringLiteral("Στατιστικά δεικτών"), 0, 1);
@@ -921,6 +898,23 @@ private:
                 ++m_counts.bankMoves;
             }
         });
+    }
+
+    // Cost rates and daily work: a site (a crew on a project) for every
+    // thousand documents, two at least and eight at most.
+    void Labour()
+    {
+        TDemoLabourOptions o;
+        for (const TCategory& c : Categories) {
+            if (c.role == TRole::Worker)
+                o.workerCategory = QString::fromUtf8(c.code);
+            else if (c.role == TRole::Office)
+                o.officeCategory = QString::fromUtf8(c.code);
+        }
+        o.first = m_first;
+        o.until = m_until;
+        o.sites = int(qBound(qint64(2), m_options.documents / 1000, qint64(8)));
+        TDemoLabour(m_db, m_random, o, m_progress).Run(m_counts);
     }
 
     TEnhDatabase* m_db;

@@ -31,6 +31,8 @@ struct TDemoCounts {
     qint64 cashRows = 0;
     qint64 securities = 0;
     qint64 bankMoves = 0;
+    qint64 costRates = 0; // employees' cost-rate rows
+    qint64 dailyWork = 0; // rows of employees' daily work
 };
 
 // A step of the work, with how much of it is done out of how much.
@@ -43,9 +45,12 @@ using TDemoProgress = std::function<void(const QString& step, qint64 done, qint6
 // banks with their accounts, partners, materials with the suppliers' codes, and
 // the documents over five years: material lines, payments settled by cash,
 // cheques and bank deposits, cheques paid into the bank, free cash and bank
-// movements. Greek names and texts. Written in transactions of a few
-// thousand documents; the numbering follows the numbers written. Refuses a
-// database that already holds persons or documents.
+// movements; the employees' cost rates, and their daily work on the projects
+// over the last three years (crews on more projects at once the more
+// documents there are). Greek names and texts. Written in transactions of a
+// few thousand documents (daily work: a month each); the numbering follows
+// the numbers written. Refuses a database that already holds persons or
+// documents.
 TDemoCounts BuildDemoOffice(TEnhDatabase* db, const TDemoOptions& options, const TDemoProgress& progress = {});
 
 // A new data folder (SQLite, or the server database `server` names) holding

@@ -40,6 +40,19 @@ QString N2(const std::optional<double>& v)
     return FormatFloat(QStringLiteral("#,##0.00"), v.value_or(0));
 }
 
+QString NameOf(TEnhDatabase* db, QHash<int, QString>& names, const QVariant& id)
+{
+    if (id.isNull())
+        return {};
+    const int key = id.toInt();
+    const auto found = names.constFind(key);
+    if (found != names.constEnd())
+        return *found;
+    const QString name = db->Scalar(db->Expand(QStringLiteral("SELECT {FIRM} FROM {PERSONS} WHERE {Id} = ?")), {key}).toString();
+    names.insert(key, name);
+    return name;
+}
+
 QString BehindText(const QDate& day)
 {
     return QStringLiteral("Υπάρχει κίνηση μισθοδοσίας μετά την %1").arg(FormatDate(day));
@@ -52,6 +65,16 @@ TDmEmployeeTrans::TDmEmployeeTrans(TEnhDatabase* db, TContextSource context)
 {
     m_rows = NewTable(QStringLiteral("EMPLOYEETRANS"));
     m_rows->SetIndexName(QStringLiteral("IDate"));
+    // The names of the employee and of the responsible, beside their ids.
+    m_rows->AddCalcField(QStringLiteral("EmployeeName"), TFieldType::String);
+    m_rows->AddCalcField(QStringLiteral("ResponsibleName"), TFieldType::String);
+    // The handler holds the store itself: the module's base closes the table
+    // after the members are gone.
+    m_rows->OnCalcFields += [names = m_names, db](TEnhDataSet* ds) {
+        auto name = [&](const char* id) { return NameOf(db, *names, ds->FieldByName(QLatin1String(id))->Value()); };
+        ds->FieldByName(QStringLiteral("EmployeeName"))->SetValue(name("EmployeeId"));
+        ds->FieldByName(QStringLiteral("ResponsibleName"))->SetValue(name("ResponsibleId"));
+    };
     m_unit = std::make_unique<TUnitOfWork>(m_rows);
     InstallRules();
 }
@@ -87,6 +110,41 @@ bool TDmEmployeeTrans::BehindPayRun(const QVariant& employee, const QDate& day, 
         return false;
     return TPayRunLedger(Database(), TPayRunOwner::Employee)
         .SettledOnOrAfter(employee.toInt(), day, SettlementTypes(TPayRunOwner::Employee, salaried));
+}
+
+bool TDmEmployeeTrans::RowBehindPayRun(const TEnhDataSet* ds) const
+{
+    return BehindPayRun(ds->FieldByName(QStringLiteral("EmployeeId"))->Value(),
+                        ds->FieldByName(QStringLiteral("Date"))->AsDate(), ds->FieldByName(QStringLiteral("Wage"))->IsNull());
+}
+
+QList<TPersonChoice> TDmEmployeeTrans::PersonChoices(bool responsibleOnly) const
+{
+    QString sql = QStringLiteral("SELECT {Id}, {CD}, {FIRM} FROM {PERSONS} p WHERE {Active} = ?");
+    // An employee without cost rates could not be saved: the list of
+    // employees leaves out the suppliers and customers among the persons.
+    if (responsibleOnly)
+        sql += QStringLiteral(" AND {Responsible} = ?");
+    else
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM {EMPLOYEECOST} c WHERE c.{EmployeeId} = p.{Id})");
+    sql += QStringLiteral(" ORDER BY {FIRM}, {CD}");
+    QVariantList values{true};
+    if (responsibleOnly)
+        values << true;
+    QList<TPersonChoice> choices;
+    QSqlQuery q = Database()->Exec(Database()->Expand(sql), values);
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        const QString name = q.value(2).toString();
+        m_names->insert(id, name);
+        choices << TPersonChoice{id, QStringLiteral("%1  (%2)").arg(name, q.value(1).toString().trimmed())};
+    }
+    return choices;
+}
+
+QString TDmEmployeeTrans::PersonName(const QVariant& id) const
+{
+    return NameOf(Database(), *m_names, id);
 }
 
 TEmployeeDay TDmEmployeeTrans::Day() const
@@ -156,7 +214,10 @@ void TDmEmployeeTrans::NewRow(TEnhDataSet* ds)
 {
     QScopedValueRollback guard(m_computing, true);
     ds->FieldByName(QStringLiteral("ContractId"))->SetValue(m_project);
+    // One day's work today, unless the row last saved says otherwise. The end
+    // date stays empty, so that the day typed fills it.
     ds->FieldByName(QStringLiteral("Date"))->SetValue(QDate::currentDate());
+    ds->FieldByName(QStringLiteral("DayFactor"))->SetValue(1);
     // The fields carried from the row last saved, when set.
     for (int i = 0; i < m_carried.size(); ++i)
         if (!m_carried[i].isNull())
@@ -169,10 +230,8 @@ void TDmEmployeeTrans::InstallRules()
     r->OnNewRecord += [this](TEnhDataSet* ds) { NewRow(ds); };
     // A row behind a settlement is paid: it is not edited any more.
     r->BeforeEdit += [this](TEnhDataSet* ds) {
-        const QDate day = ds->FieldByName(QStringLiteral("Date"))->AsDate();
-        if (BehindPayRun(ds->FieldByName(QStringLiteral("EmployeeId"))->Value(), day,
-                         ds->FieldByName(QStringLiteral("Wage"))->IsNull()))
-            throw VareloError(BehindText(day));
+        if (RowBehindPayRun(ds))
+            throw VareloError(BehindText(ds->FieldByName(QStringLiteral("Date"))->AsDate()));
     };
     r->BeforePost += [this](TEnhDataSet* ds) {
         CheckBeforePost(ds);
@@ -186,9 +245,7 @@ void TDmEmployeeTrans::InstallRules()
     // Asked before the delete starts; the balance follows inside its
     // transaction.
     r->BeforeDelete += [this](TEnhDataSet* ds) {
-        const QDate day = ds->FieldByName(QStringLiteral("Date"))->AsDate();
-        if (BehindPayRun(ds->FieldByName(QStringLiteral("EmployeeId"))->Value(), day,
-                         ds->FieldByName(QStringLiteral("Wage"))->IsNull()) &&
+        if (RowBehindPayRun(ds) &&
             !Ask(QStringLiteral("Η \"Συνολική αμοιβή ημέρας\" θα ενημερώσει το υπόλοιπο της τελευταίας "
                                 "μισθοδοσίας.\rΝα γίνει η διαγραφή;")))
             Abort();
@@ -218,10 +275,8 @@ void TDmEmployeeTrans::InstallRules()
         }
         // An edit may not move a row behind a pay run, where it would never
         // be paid.
-        const QDate day = ds->FieldByName(QStringLiteral("Date"))->AsDate();
-        if (BehindPayRun(ds->FieldByName(QStringLiteral("EmployeeId"))->Value(), day,
-                         ds->FieldByName(QStringLiteral("Wage"))->IsNull()))
-            throw VareloError(BehindText(day));
+        if (RowBehindPayRun(ds))
+            throw VareloError(BehindText(ds->FieldByName(QStringLiteral("Date"))->AsDate()));
     };
     m_unit->OnApplyDelete += [adjust](TEnhDataSet* ds) { adjust(ds, false); };
 
@@ -286,10 +341,15 @@ void TDmEmployeeTrans::CheckBeforePost(TEnhDataSet* ds)
         throw VareloError(QStringLiteral("Δεν έχουν οριστεί τα στοιχεία μισθοδοσίας του εργαζόμενου"));
     if (!SpanDayCount(field("Date")->AsDate(), field("DateEos")->AsDate()))
         throw VareloError(MonthMessage);
+    // A single day is stored with its end date, as every printout reads it.
+    if (field("DateEos")->IsNull()) {
+        QScopedValueRollback guard(m_computing, true);
+        field("DateEos")->SetValue(field("Date")->Value());
+    }
     if (field("DayFactor")->AsFloat() < 0)
         throw VareloError(QStringLiteral("Ο συντελεστής ημέρας δεν μπορεί να είναι αρνητικός"));
     const QDate day = field("Date")->AsDate();
-    const bool behind = BehindPayRun(field("EmployeeId")->Value(), day, field("Wage")->IsNull());
+    const bool behind = RowBehindPayRun(ds);
     if (ds->State() == TDataSetState::Insert) {
         if (behind && !Ask(QStringLiteral("Υπάρχει κίνηση μισθοδοσίας μετά την %1\rΗ \"Συνολική αμοιβή ημέρας\" θα "
                                           "ενημερώσει το υπόλοιπο της τελευταίας μισθοδοσίας.\rΝα γίνει η εισαγωγή;")

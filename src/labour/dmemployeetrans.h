@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -13,6 +14,12 @@ namespace varelo {
 class TEnhTable;
 class TUnitOfWork;
 struct TEmployeeDay;
+
+// A person one may choose for a row: the id stored and the text shown.
+struct TPersonChoice {
+    int id = 0;
+    QString text;
+};
 
 // The daily work of employees on one project (EMPLOYEETRANS), newest day
 // first. A row takes the employee's cost rates in force on its day and
@@ -38,6 +45,13 @@ public:
     // The amounts of the current row as they stand.
     TEmployeeDay Day() const;
 
+    // The choices of a row's employee (the active persons with cost rates)
+    // and of its responsible (the active persons responsible for a crew),
+    // by name.
+    QList<TPersonChoice> PersonChoices(bool responsibleOnly) const;
+    // The name of a person, read once per id ("" for none).
+    QString PersonName(const QVariant& id) const;
+
 private:
     void InstallRules();
     void NewRow(TEnhDataSet* ds);
@@ -49,6 +63,9 @@ private:
     // Whether the employee has a settlement of the kind that pays the row,
     // dated on or after the day.
     bool BehindPayRun(const QVariant& employee, const QDate& day, bool salaried) const;
+    // The same for the row as it stands in the dataset (a row without a wage
+    // is paid by the salaried settlements).
+    bool RowBehindPayRun(const TEnhDataSet* ds) const;
 
     TContextSource m_context;
     TEnhTable* m_rows = nullptr;
@@ -56,7 +73,8 @@ private:
     int m_project = -1;
     bool m_computing = false;
     bool m_inserting = false;
-    QVariantList m_carried; // Date, DateEos, ResponsibleId, DayFactor of the row last saved
+    QVariantList m_carried;
+    std::shared_ptr<QHash<int, QString>> m_names = std::make_shared<QHash<int, QString>>(); // Date, DateEos, ResponsibleId, DayFactor of the row last saved
 };
 
 } // namespace varelo

@@ -1,4 +1,6 @@
 #include "app/admincommands.h"
+#include "core/datafolder.h"
+#include "data/enhdatabase.h"
 
 #include <QFile>
 #include <QProcess>
@@ -82,6 +84,76 @@ private Q_SLOTS:
             QVERIFY(Windows1253(m_tmp.filePath(name + QStringLiteral(".csv"))).contains(expected));
     }
 
+    // The employees' daily work with its criteria: the CSV file of the
+    // chosen days, projects and employees; an unknown code is named and
+    // nothing is written.
+    void employeeWork()
+    {
+        {
+            TEnhDatabase db(QStringLiteral("fill"));
+            db.SetAliasPath(m_folder);
+            db.Open(DataFolder::ConnectionFor(m_folder));
+            const QString project = QStringLiteral(
+                "INSERT INTO PRJS (ID, HeadProyp, NodeIndex, Path, FLAGS, CD, DESCR) VALUES (?, 1, ?, ?, 0, ?, ?)");
+            db.Exec(project, {900, 0, QStringLiteral("0900"), QStringLiteral("ΕΡ1"), QStringLiteral("Οικοδομή Αλφα")});
+            db.Exec(project, {901, 1, QStringLiteral("0901"), QStringLiteral("ΕΡ2"), QStringLiteral("Οικοδομή Βήτα")});
+            const QString person =
+                QStringLiteral("INSERT INTO PERSONS (Id, CD, FIRM, Active, Responsible) VALUES (?, ?, ?, ?, ?)");
+            db.Exec(person, {907, QStringLiteral("Ε907"), QStringLiteral("Αντωνίου"), true, false});
+            db.Exec(person, {909, QStringLiteral("Υ909"), QStringLiteral("Γεωργίου"), true, true});
+            const QString day = QStringLiteral(
+                "INSERT INTO EMPLOYEETRANS (ContractId, Date, DateEos, EmployeeId, ResponsibleId, Wage, Overtime, Ika, "
+                "DayFactor, OvertimeHours1, WagePay, OvertimePay, TotalPay, IkaCost, TotalCost) "
+                "VALUES (?, ?, ?, 907, 909, 42.5, 6.25, 15.1, ?, ?, ?, ?, ?, ?, ?)");
+            db.Exec(day, {900, QDate(2026, 3, 2), QDate(2026, 3, 2), 1.5, 2.0, 63.75, 12.5, 76.25, 22.65, 98.9});
+            db.Exec(day, {900, QDate(2026, 3, 3), QDate(2026, 3, 3), 1.0, QVariant(), 42.5, QVariant(), 42.5, 15.1,
+                          57.6});
+            db.Exec(day, {901, QDate(2026, 3, 2), QDate(2026, 3, 2), 1.0, QVariant(), 42.5, QVariant(), 42.5, 15.1,
+                          57.6});
+        }
+        const QString csv = m_tmp.filePath(QStringLiteral("employee-work.csv"));
+        QString out, err;
+        QCOMPARE(Admin({QStringLiteral("print"), QStringLiteral("employee-work"), m_folder, csv, QStringLiteral("--from"),
+                        QStringLiteral("02/03/2026"), QStringLiteral("--project"), QStringLiteral("ερ1"),
+                        QStringLiteral("--employee"), QStringLiteral("Ε907")},
+                       &out, &err),
+                 0);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QVERIFY(out.startsWith(QStringLiteral("Γράφτηκε το αρχείο")));
+        const QStringList lines = Windows1253(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QStringLiteral("Kατάσταση Αμοιβών καί κόστος Εργαζομένων Από 02/03/2026 Εργολαβίας: "
+                                          "Οικοδομή Αλφα"));
+        QCOMPARE(lines[2], QStringLiteral("Οικοδομή Αλφα;02/03;02/03/2026;Αντωνίου;Γεωργίου;42,50;6,25;15,10;1,5;2;"
+                                          "12,50;63,75;76,25;22,65;98,90"));
+        QCOMPARE(lines[3], QStringLiteral("Οικοδομή Αλφα;Σύνολα;;;;;;;1,5;2;12,50;63,75;76,25;22,65;98,90"));
+
+        // Every project and day, by employee, totals only, as a spreadsheet and a PDF.
+        for (const char* ext : {".xlsx", ".pdf"}) {
+            const QString file = m_tmp.filePath(QStringLiteral("employee-work") + QLatin1String(ext));
+            QCOMPARE(Admin({QStringLiteral("print"), QStringLiteral("employee-work"), m_folder, file,
+                            QStringLiteral("--by-employee"), QStringLiteral("--summary"), QStringLiteral("--kind"),
+                            QStringLiteral("all")},
+                           nullptr, &err),
+                     0);
+            QVERIFY2(err.isEmpty(), qPrintable(err));
+            QVERIFY(QFileInfo(file).size() > 0);
+        }
+
+        const QString bad = m_tmp.filePath(QStringLiteral("bad.csv"));
+        QCOMPARE(Admin({QStringLiteral("print"), QStringLiteral("employee-work"), m_folder, bad,
+                        QStringLiteral("--project"), QStringLiteral("ΧΧΧ")},
+                       nullptr, &err),
+                 2);
+        QCOMPARE(err, QStringLiteral("Δεν υπάρχει έργο με κωδικό ΧΧΧ\n"));
+        QCOMPARE(Admin({QStringLiteral("print"), QStringLiteral("employee-work"), m_folder, bad,
+                        QStringLiteral("--employee"), QStringLiteral("Υ000")},
+                       nullptr, &err),
+                 2);
+        QCOMPARE(err, QStringLiteral("Δεν υπάρχει εργαζόμενος με κωδικό Υ000\n"));
+        QVERIFY(!QFile::exists(bad));
+    }
+
     // A directory file goes in whole; the banks list then names its branch.
     void importBanks()
     {
@@ -133,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], QStringLiteral("Άγνωστη κατάσταση: frob"));
         QVERIFY2(lines[1].startsWith(QStringLiteral("Γνωστές καταστάσεις: ")), qPrintable(lines[1]));
-        for (const char* name : {"companies", "persons", "projects", "banks", "minconstrcost"})
+        for (const char* name : {"companies", "persons", "projects", "banks", "minconstrcost", "employee-work"})
             QVERIFY2(lines[1].contains(QLatin1String(name)), name);
         QVERIFY(!QFile::exists(m_tmp.filePath("x.pdf")));
         // Without a name the usage is shown.

@@ -1,7 +1,9 @@
 // The demo office obeys the program's own rules: documents name what exists,
 // payments are settled to the cent, paid cheques have their bank movements,
-// the person statement balances as plain SQL says; the same seed gives the
-// same data, and a database that holds data is refused.
+// the person statement balances as plain SQL says, employees' cost rates rise
+// every year and their daily work is priced from the rates in force by crews
+// of a realistic size; the same seed gives the same data, and a database that
+// holds data is refused.
 #include "core/globaldata.h"
 #include "data/autoincrement.h"
 #include "data/enhdatabase.h"
@@ -9,6 +11,8 @@
 #include "data/vareloerror.h"
 #include "core/datafolder.h"
 #include "demo/demooffice.h"
+#include "labour/employeework.h"
+#include "masters/persons.h"
 #include "money/paymentrules.h"
 #include "reportengine/reportlayout.h"
 #include "reportengine/reportpage.h"
@@ -44,7 +48,9 @@ QByteArray Digest(TEnhDatabase* db)
     const char* const tables[][2] = {{"PERSONS", "CD"},           {"PRJS", "ID"},           {"CSTCNTR", "ID"},
                                      {"MATERIALSREL", "CD, SupCode"}, {"PRSTRN", "Trn_Id"}, {"INV", "InvId"},
                                      {"CASHTRN", "Id"},            {"CHKS", "Id"},           {"BANKS1TRN", "Id"},
-                                     {"BANKS1", "Bank_Cd, Cd"}};
+                                     {"BANKS1", "Bank_Cd, Cd"},
+                                     {"EMPLOYEECOST", "EmployeeId, OperativeDate"},
+                                     {"EMPLOYEETRANS", "ContractId, Date, EmployeeId, ResponsibleId"}};
     for (const auto& t : tables) {
         QStringList order;
         for (const QString& f : QString::fromUtf8(t[1]).split(QStringLiteral(", ")))
@@ -55,6 +61,49 @@ QByteArray Digest(TEnhDatabase* db)
                 hash.addData(q.value(i).toString().toUtf8() + '\x1f');
     }
     return hash.result().toHex();
+}
+
+std::optional<double> Optional(const QVariant& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+}
+
+// The same amount, or nothing on both sides.
+bool Same(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || std::abs(*a - *b) < 0.000001);
+}
+
+// A row of employees' daily work as stored.
+struct TDailyRow {
+    int project = 0, employee = 0, responsible = 0;
+    QDate day, end;
+    TEmployeeDay amounts;
+};
+
+QList<TDailyRow> DailyRows(TEnhDatabase* db)
+{
+    QSqlQuery q = db->Exec(db->Expand(QStringLiteral(
+        "SELECT {ContractId}, {Date}, {DateEos}, {EmployeeId}, {ResponsibleId}, {Wage}, {Salary}, {Overtime}, {Ika}, "
+        "{DayFactor}, {OvertimeHours1}, {WagePay}, {OvertimePay}, {TotalPay}, {IkaCost}, {SalaryCost}, {TotalCost} "
+        "FROM {EMPLOYEETRANS} ORDER BY {ContractId}, {Date}, {EmployeeId}")));
+    QList<TDailyRow> rows;
+    while (q.next()) {
+        TDailyRow r;
+        r.project = q.value(0).toInt();
+        r.day = q.value(1).toDate();
+        r.end = q.value(2).toDate();
+        r.employee = q.value(3).toInt();
+        r.responsible = q.value(4).toInt();
+        TEmployeeDay& d = r.amounts;
+        std::optional<double>* const fields[] = {&d.wage,        &d.salary,     &d.overtime,   &d.ika,
+                                                 &d.dayFactor,   &d.overtimeHours, &d.wagePay, &d.overtimePay,
+                                                 &d.totalPay,    &d.ikaCost,    &d.salaryCost, &d.totalCost};
+        for (int i = 0; i < 12; ++i)
+            *fields[i] = Optional(q.value(5 + i));
+        rows << r;
+    }
+    return rows;
 }
 
 } // namespace
@@ -270,6 +319,153 @@ private Q_SLOTS:
         QVERIFY(std::abs(expected) > 1000); // open balances exist: the check means something
     }
 
+    // Every worker has a daily wage and a few office staff a salary, from
+    // the office's first day and again every 1 January, each year higher;
+    // overtime and insurance in their proportions.
+    void costRatesRiseEveryYear()
+    {
+        QSqlQuery q = db()->Exec(db()->Expand(QStringLiteral(
+            "SELECT c.{EmployeeId}, c.{OperativeDate}, c.{Salary}, c.{Wage}, c.{Overtime}, c.{Ika}, p.{CAT_CD} "
+            "FROM {EMPLOYEECOST} c JOIN {PERSONS} p ON p.{Id} = c.{EmployeeId} ORDER BY c.{EmployeeId}, c.{OperativeDate}")));
+        const QDate first = Until.addYears(-5).addDays(1);
+        QHash<int, QList<QDate>> dates;
+        QHash<int, double> last;
+        QSet<int> salaried;
+        qint64 rows = 0;
+        while (q.next()) {
+            ++rows;
+            const int id = q.value(0).toInt();
+            const QDate date = q.value(1).toDate();
+            const std::optional<double> salary = Optional(q.value(2)), wage = Optional(q.value(3));
+            const double overtime = q.value(4).toDouble(), ika = q.value(5).toDouble();
+            const QString what = QStringLiteral("%1 %2").arg(id).arg(date.toString(Qt::ISODate));
+            QVERIFY2(salary.has_value() != wage.has_value(), qPrintable(what));
+            const double pay = salary ? *salary : *wage;
+            if (salary) {
+                salaried.insert(id);
+                QVERIFY2(!q.value(5).isNull() && ika >= pay * 0.35 - 0.01 && ika <= pay * 0.45 + 0.01, qPrintable(what));
+                QVERIFY2(std::abs(overtime - pay / 25 / 8 * 1.4) < 0.006, qPrintable(what));
+                QCOMPARE(q.value(6).toString(), QStringLiteral("ΥΠΑ"));
+            } else {
+                QVERIFY2(ika >= pay * 0.40 - 0.01 && ika <= pay * 0.50 + 0.01, qPrintable(what));
+                QVERIFY2(std::abs(overtime - pay / 8 * 1.4) < 0.006, qPrintable(what));
+                QCOMPARE(q.value(6).toString(), QStringLiteral("ΕΡΓ"));
+            }
+            if (dates[id].isEmpty()) {
+                QVERIFY2(salary ? pay >= 900 && pay <= 1800 : pay >= 45 && pay <= 75, qPrintable(what));
+            } else {
+                // 2 to 5 % above the year before.
+                QVERIFY2(pay >= last[id] * 1.02 - 0.01 && pay <= last[id] * 1.05 + 0.01, qPrintable(what));
+            }
+            dates[id] << date;
+            last[id] = pay;
+        }
+        QCOMPARE(rows, m_counts.costRates);
+        QList<QDate> expected{first};
+        for (int year = first.year() + 1; year <= Until.year(); ++year)
+            expected << QDate(year, 1, 1);
+        for (auto it = dates.cbegin(); it != dates.cend(); ++it)
+            QCOMPARE(it.value(), expected);
+        QCOMPARE(qint64(dates.size() - salaried.size()), Count(db(), "SELECT count(*) FROM {PERSONS} WHERE {CAT_CD} = 'ΕΡΓ'"));
+        QVERIFY(salaried.size() >= 3 && salaried.size() <= 10);
+    }
+
+    // Each row holds the rates in force for its employee on its day and the
+    // amounts the daily-work rules make of them.
+    void dailyWorkPricedFromTheRatesInForce()
+    {
+        const QList<TDailyRow> rows = DailyRows(db());
+        QCOMPARE(qint64(rows.size()), m_counts.dailyWork);
+        QVERIFY(rows.size() > 10'000);
+        TEmployeeCost costs(db());
+        int salaried = 0, spans = 0, halfDays = 0, overtime = 0, saturdays = 0;
+        for (const TDailyRow& r : rows) {
+            const QString what = QStringLiteral("%1 %2 %3").arg(r.project).arg(r.day.toString(Qt::ISODate)).arg(r.employee);
+            TCostRates rates;
+            QVERIFY2(costs.RatesInForce(r.employee, r.day, &rates), qPrintable(what));
+            TEmployeeDay expected;
+            TakeRates(expected, rates);
+            expected.dayFactor = r.amounts.dayFactor;
+            expected.overtimeHours = r.amounts.overtimeHours;
+            PriceEmployeeDay(expected);
+            const TEmployeeDay& d = r.amounts;
+            QVERIFY2(Same(d.wage, expected.wage) && Same(d.salary, expected.salary) &&
+                         Same(d.overtime, expected.overtime) && Same(d.ika, expected.ika),
+                     qPrintable(what));
+            QVERIFY2(Same(d.wagePay, expected.wagePay) && Same(d.overtimePay, expected.overtimePay) &&
+                         Same(d.totalPay, expected.totalPay) && Same(d.ikaCost, expected.ikaCost) &&
+                         Same(d.salaryCost, expected.salaryCost) && Same(d.totalCost, expected.totalCost),
+                     qPrintable(what));
+            // A span inside one month counts its days; a single day is whole or half.
+            const std::optional<int> days = SpanDayCount(r.day, r.end);
+            QVERIFY2(days.has_value() && r.end >= r.day, qPrintable(what));
+            if (r.end > r.day) {
+                QCOMPARE(*d.dayFactor, double(*days));
+                ++spans;
+            } else {
+                QVERIFY2(*d.dayFactor == 1 || *d.dayFactor == 0.5, qPrintable(what));
+                halfDays += *d.dayFactor == 0.5;
+            }
+            QVERIFY2(r.day.dayOfWeek() != Qt::Sunday && !(r.day.month() == 12 && r.day.day() == 25), qPrintable(what));
+            salaried += d.Salaried();
+            overtime += d.overtimeHours.has_value();
+            saturdays += r.day.dayOfWeek() == Qt::Saturday;
+        }
+        // Every kind of row is there, in its proportion.
+        QVERIFY(salaried > 50 && salaried < rows.size() / 10);
+        QVERIFY(spans > 50 && spans < rows.size() / 20);
+        QVERIFY(halfDays > 50 && halfDays < rows.size() / 10);
+        QVERIFY(overtime > 50 && overtime < rows.size() / 5);
+        QVERIFY(saturdays > 0 && saturdays < rows.size() / 10);
+        // A full day of a daily-wage worker, by hand: the wage and the day's insurance.
+        QVERIFY(Count(db(), "SELECT count(*) FROM {EMPLOYEETRANS} WHERE {Wage} IS NOT NULL AND {DayFactor} = 1 "
+                            "AND {DateEos} = {Date} AND {OvertimeHours1} IS NULL") > rows.size() / 2);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {EMPLOYEETRANS} WHERE {Wage} IS NOT NULL AND {DayFactor} = 1 "
+                             "AND {OvertimeHours1} IS NULL AND (abs({TotalPay} - {Wage}) > 0.001 "
+                             "OR abs({TotalCost} - {Wage} - {Ika}) > 0.006)"), 0);
+    }
+
+    // On every day a project is worked, 5 to 30 workers of its crew (a row of
+    // several days counting on each of them); nobody works twice on one day;
+    // every row names its project and a responsible person, within the last
+    // three years.
+    void crewsOfFiveToThirty()
+    {
+        QHash<QPair<int, qint64>, int> crews;
+        QSet<QPair<int, qint64>> worked; // employee and day
+        QSet<int> projects, responsible;
+        const QDate from = Until.addYears(-3).addDays(1);
+        for (const TDailyRow& r : DailyRows(db())) {
+            QVERIFY(r.day >= from && r.end <= Until);
+            projects.insert(r.project);
+            responsible.insert(r.responsible);
+            for (QDate d = r.day; d <= r.end; d = d.addDays(1)) {
+                QVERIFY2(!worked.contains({r.employee, d.toJulianDay()}),
+                         qPrintable(QStringLiteral("%1 %2").arg(r.employee).arg(d.toString(Qt::ISODate))));
+                worked.insert({r.employee, d.toJulianDay()});
+                if (!r.amounts.Salaried())
+                    ++crews[{r.project, d.toJulianDay()}];
+            }
+        }
+        int smallest = 1000, largest = 0;
+        for (int size : std::as_const(crews)) {
+            smallest = qMin(smallest, size);
+            largest = qMax(largest, size);
+        }
+        QVERIFY2(smallest >= 5 && largest <= 30, qPrintable(QStringLiteral("%1..%2").arg(smallest).arg(largest)));
+        QVERIFY(largest > 10);
+        // A few sites at a time, one project after another.
+        QVERIFY(projects.size() >= 3);
+        QCOMPARE(Count(db(), "SELECT count(DISTINCT {ContractId}) FROM {EMPLOYEETRANS} t "
+                             "JOIN {PRJS} p ON p.{ID} = t.{ContractId} AND p.{FLAGS} = 0"),
+                 qint64(projects.size()));
+        for (int id : std::as_const(responsible))
+            QVERIFY(db()->Scalar(db()->Expand(QStringLiteral("SELECT {Responsible} FROM {PERSONS} WHERE {Id} = ?")), {id}).toBool());
+        // Employees' daily work names persons with cost rates only.
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {EMPLOYEETRANS} t WHERE NOT EXISTS (SELECT 1 FROM {EMPLOYEECOST} c "
+                             "WHERE c.{EmployeeId} = t.{EmployeeId} AND c.{OperativeDate} <= t.{Date})"), 0);
+    }
+
     void sameSeedSameData()
     {
         TTestDatabase other;
@@ -301,6 +497,28 @@ private Q_SLOTS:
                                 "SELECT count(*) FROM {CHKS}", "SELECT count(*) FROM {BANKS1TRN}"})
             QCOMPARE(Count(db, sql), 0);
         QVERIFY(!db->InTransaction());
+    }
+
+    // Daily work goes in a transaction a month: a month that fails leaves
+    // none of its rows, and the months before it stay.
+    void failedMonthOfDailyWork()
+    {
+        TTestDatabase t;
+        TEnhDatabase* db = t.db();
+        const QDate refused(2025, 3, 12); // a Wednesday, in the middle of the three years
+        RefuseRowsWith(db, QStringLiteral("EMPLOYEETRANS"), QStringLiteral("Date"), refused.toString(Qt::ISODate),
+                       QStringLiteral("refused"));
+        bool failed = false;
+        try {
+            BuildDemoOffice(db, Options(300));
+        } catch (const VareloError&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY(!db->InTransaction());
+        QCOMPARE(Count(db, "SELECT count(*) FROM {EMPLOYEETRANS} WHERE {Date} >= '2025-03-01'"), 0);
+        QVERIFY(Count(db, "SELECT count(*) FROM {EMPLOYEETRANS} WHERE {Date} < '2025-03-01'") > 1000);
+        QVERIFY(Count(db, "SELECT count(*) FROM {EMPLOYEECOST}") > 450);
     }
 
     // The command's own folder goes again when the work fails.

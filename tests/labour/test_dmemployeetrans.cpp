@@ -108,6 +108,38 @@ private Q_SLOTS:
         QCOMPARE(f.Rows(), 1);
     }
 
+    // A new row is one day of today's work on the project; the next one
+    // carries the day, the span, the responsible and the days of the row
+    // last saved.
+    void newRowAndCarry()
+    {
+        TFixture f;
+        f.m->Rows()->Insert();
+        QCOMPARE(f.F("ContractId")->AsInteger(), 1);
+        QCOMPARE(f.F("Date")->AsDate(), QDate::currentDate());
+        QCOMPARE(f.F("DayFactor")->AsFloat(), 1.0);
+        // The day typed is the end date too; a single day is stored with it.
+        f.F("Date")->SetValue(QDate(2026, 3, 2));
+        QCOMPARE(f.F("DateEos")->AsDate(), QDate(2026, 3, 2));
+        f.F("DateEos")->Clear();
+        f.F("EmployeeId")->SetValue(7);
+        f.F("ResponsibleId")->SetValue(9);
+        f.m->Rows()->Post();
+        QCOMPARE(f.F("DateEos")->AsDate(), QDate(2026, 3, 2));
+        f.m->Rows()->Insert();
+        f.F("Date")->SetValue(QDate(2026, 3, 2));
+        f.F("DateEos")->SetValue(QDate(2026, 3, 3));
+        f.F("EmployeeId")->SetValue(8);
+        f.m->Rows()->Post();
+        f.m->Rows()->Insert();
+        QCOMPARE(f.F("Date")->AsDate(), QDate(2026, 3, 2));
+        QCOMPARE(f.F("DateEos")->AsDate(), QDate(2026, 3, 3));
+        QCOMPARE(f.F("ResponsibleId")->AsInteger(), 9);
+        QCOMPARE(f.F("DayFactor")->AsFloat(), 2.0);
+        QVERIFY(f.F("EmployeeId")->IsNull());
+        f.m->Rows()->Cancel();
+    }
+
     // A span inside a month counts its days and is priced at its first
     // day's rates; a salaried span on the whole span; another month refused.
     void spans()
