@@ -10,6 +10,12 @@
 //   dated on or after a day (the rate dates' lock) and the in-use check of a
 //   person, with every subsystem's checks registered;
 // - the printout of a year to its CSV file, beside the bare SELECT of its rows.
+// Beside them, machines and piece-work crews on the same sites and days
+// (about 75,000 machine days and 200,000 piece-work rows):
+// - opening a project's machine days and its piece-work rows as their
+//   windows do (the data module, OpenProject, Last);
+// - the year's machine printout and piece-work printout to their CSV files,
+//   each beside the bare SELECT of the same statement.
 //
 // Times are wall-clock times. --plans prints the engine's plan of the
 // statements timed. VARELO_BENCH_TRACE=1 prints every statement with
@@ -28,9 +34,15 @@
 #include "data/schema.h"
 #include "data/vareloerror.h"
 #include "labour/dmemployeetrans.h"
+#include "labour/dmmachinetrans.h"
+#include "labour/dmpieceworktrans.h"
+#include "labour/machinework.h"
 #include "labour/employeework.h"
 #include "labour/payrunledger.h"
 #include "labour/prnemployeetrans.h"
+#include "labour/prnmachinetrans.h"
+#include "labour/prnpieceworktrans.h"
+#include "money/rounding.h"
 #include "masters/persons.h"
 #include "masters/projects.h"
 #include "reportengine/reportsource.h"
@@ -66,10 +78,20 @@ constexpr int ProjectsPerCrew = Years / YearsPerProject;
 // number of values in the statement.
 constexpr int RowsPerStatement = 25;
 
+// Machines: three to a crew, the third on most days only. Piece work: ten
+// items, each of three subcontractors; on every day of a crew seven or
+// eight of the items, each by one of its subcontractors.
+constexpr int MachinesPerCrew = 3;
+constexpr int Items = 10;
+constexpr int SubcontractorsPerItem = 3;
+constexpr int FirstSubcontractorId = Workers + 2;
+
 QTemporaryDir* Dir = nullptr;
 TEnhDatabase* Db = nullptr;
 qint64 DailyRows = 0;
 qint64 PayRuns = 0;
+qint64 MachineDays = 0;
+qint64 PieceWorkRows = 0;
 
 int Foreman(int crew) { return crew * CrewSize + 1; }
 int ProjectOf(int crew, int year) { return FirstProjectId + crew * ProjectsPerCrew + (year - FirstDay.year()) / YearsPerProject; }
@@ -162,6 +184,129 @@ void MakeFirm()
     std::fflush(stdout);
 }
 
+// A machine's rates in a year: 180 to 450 € a day at first, 3 % more each
+// year; an overtime hour 30 % above an hour of the day; a trip 25 to 60 €.
+TMachineRates MachineRatesOf(int machine, int year)
+{
+    const double rise = std::pow(1.03, year - FirstDay.year());
+    const double wage = std::round((180 + machine * 37 % 271) * rise * 100) / 100;
+    return {wage, std::round(wage / 8 * 1.3 * 100) / 100, std::round((25 + machine * 7 % 36) * rise * 100) / 100};
+}
+
+// An item's unit price of a subcontractor in a year, 3 % more each year.
+double UnitPriceOf(int item, int subcontractor, int year)
+{
+    return std::round((3 + item * 1.7 + subcontractor * 0.4) * std::pow(1.03, year - FirstDay.year()) * 100) / 100;
+}
+
+int SubcontractorOf(int item, int k) { return FirstSubcontractorId + item * SubcontractorsPerItem + k; }
+
+void MakeMachinesAndCrews()
+{
+    QElapsedTimer timer;
+    timer.start();
+    TTransaction tx(Db);
+    {
+        TBulkInsert persons(Db, QStringLiteral("PERSONS"), {"Id", "CD", "FIRM", "CAT_CD", "Active", "Responsible"});
+        for (int i = 0; i < Items * SubcontractorsPerItem; ++i)
+            persons.Add({FirstSubcontractorId + i, QStringLiteral("ΥΠ%1").arg(i + 1, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("Υπεργολάβος %1").arg(i + 1), QStringLiteral("ΥΠΓ"), true, false});
+        persons.Flush();
+        for (const char* unit : {"Μ2", "ΜΕΤΡΟ", "ΤΕΜ"})
+            if (!Db->Exists(Db->Expand(QStringLiteral("SELECT 1 FROM {FMEASURE} WHERE {MesCode} = ?")), {QString::fromUtf8(unit)}))
+                Db->Exec(Db->Expand(QStringLiteral("INSERT INTO {FMEASURE} ({MesCode}, {MesDescription}) VALUES (?, ?)")),
+                         {QString::fromUtf8(unit), QString::fromUtf8(unit)});
+    }
+    {
+        TBulkInsert machines(Db, QStringLiteral("MACHINE"), {"Id", "Name", "Active", "PrsCd"});
+        TBulkInsert rates(Db, QStringLiteral("MACHINECOST"), {"MachineId", "OperativeDate", "Wage", "Overtime", "Itinerary"});
+        for (int m = 1; m <= Crews * MachinesPerCrew; ++m) {
+            machines.Add({m, QStringLiteral("Μηχάνημα %1").arg(m), true, QStringLiteral("ΥΠ%1").arg(m, 4, 10, QLatin1Char('0'))});
+            for (int year = FirstDay.year(); year <= LastDay.year(); ++year) {
+                const TMachineRates r = MachineRatesOf(m, year);
+                rates.Add({m, QDate(year, 1, 1), r.wage, r.overtime, r.itinerary});
+            }
+        }
+        machines.Flush();
+        rates.Flush();
+    }
+    {
+        TBulkInsert items(Db, QStringLiteral("PIECEWORK"), {"Id", "Name", "MesCode"});
+        TBulkInsert assignments(Db, QStringLiteral("PIECEWORKPERSON"), {"Id", "PWId", "PrsId"});
+        TBulkInsert prices(Db, QStringLiteral("PIECEWORKCOST"), {"Id", "PwPId", "Date", "Quantity", "Price"});
+        int assignment = 0, price = 0;
+        for (int item = 0; item < Items; ++item) {
+            items.Add({item + 1, QStringLiteral("Φατούρα %1").arg(item + 1), item % 3 == 0 ? QStringLiteral("ΜΕΤΡΟ")
+                                                                              : QStringLiteral("Μ2")});
+            for (int k = 0; k < SubcontractorsPerItem; ++k) {
+                assignments.Add({++assignment, item + 1, SubcontractorOf(item, k)});
+                for (int year = FirstDay.year(); year <= LastDay.year(); ++year)
+                    prices.Add({++price, assignment, QDate(year, 1, 1), 100.0, UnitPriceOf(item, k, year)});
+            }
+        }
+        items.Flush();
+        assignments.Flush();
+        prices.Flush();
+    }
+    {
+        TBulkInsert machineDays(Db, QStringLiteral("MACHINETRANS"),
+                                {"ContractId", "Date", "DateEos", "MachineId", "ResponsibleId", "WageFactor", "Wage",
+                                 "WageCost", "OvertimeHours1", "Overtime", "OvertimeCost", "ItinenaryCount", "Itinenary",
+                                 "ItinenaryCost"},
+                                RowsPerStatement);
+        TBulkInsert pieceWork(Db, QStringLiteral("PIECEWORKTRANS"),
+                              {"ContractId", "Date", "PieceWorkId", "PrsId", "DateEos", "Quantity", "UnitPrice", "Cost"},
+                              RowsPerStatement);
+        QVariant none;
+        int dayIndex = 0;
+        for (QDate day = FirstDay; day <= LastDay; day = day.addDays(1)) {
+            if (day.dayOfWeek() > 5)
+                continue;
+            ++dayIndex;
+            for (int crew = 0; crew < Crews; ++crew) {
+                const int project = ProjectOf(crew, day.year());
+                for (int k = 0; k < MachinesPerCrew; ++k) {
+                    if (k == MachinesPerCrew - 1 && (dayIndex + crew) % 8 == 0)
+                        continue;
+                    const int machine = crew * MachinesPerCrew + k + 1;
+                    TMachineDay d;
+                    d.wageFactor = (dayIndex + machine) % 9 == 0 ? 0.5 : 1.0;
+                    if ((dayIndex + machine) % 11 == 0)
+                        d.overtimeHours = 2;
+                    if (k == 1)
+                        d.itineraryCount = 1 + (dayIndex + machine) % 5;
+                    TakeMachineRates(d, MachineRatesOf(machine, day.year()));
+                    PriceMachineDay(d);
+                    auto value = [&none](const std::optional<double>& v) { return v ? QVariant(*v) : none; };
+                    machineDays.Add({project, day, day, machine, Foreman(crew), *d.wageFactor, *d.wage, *d.wageCost,
+                                     value(d.overtimeHours), *d.overtime, value(d.overtimeCost),
+                                     d.itineraryCount ? QVariant(int(*d.itineraryCount)) : none, *d.itinerary,
+                                     value(d.itineraryCost)});
+                    ++MachineDays;
+                }
+                for (int i = 0; i < 8; ++i) {
+                    const int item = (crew + i) % Items;
+                    if (i == 7 && (dayIndex + crew) % 3 == 0)
+                        continue;
+                    const int k = (dayIndex + i) % SubcontractorsPerItem;
+                    const double quantity = 5 + (dayIndex * 37 + i * 101 + crew * 13) % 14500 / 100.0;
+                    const double unitPrice = UnitPriceOf(item, k, day.year());
+                    pieceWork.Add({project, day, item + 1, SubcontractorOf(item, k), day, quantity, unitPrice,
+                                   RoundAmount(unitPrice * quantity, 2)});
+                    ++PieceWorkRows;
+                }
+            }
+        }
+        machineDays.Flush();
+        pieceWork.Flush();
+    }
+    tx.Commit();
+    UpdateStatistics(Db);
+    std::printf("Machines and crews: %d machines, %lld machine days, %d items, %lld piece-work rows, made in %.1f s\n",
+                Crews * MachinesPerCrew, MachineDays, Items, PieceWorkRows, timer.elapsed() / 1000.0);
+    std::fflush(stdout);
+}
+
 void OpenFirm()
 {
     Dir = new QTemporaryDir;
@@ -171,6 +316,7 @@ void OpenFirm()
     DataFolder::Open(Db, folder);
     RegisterSubsystemRules();
     MakeFirm();
+    MakeMachinesAndCrews();
 }
 
 // Reads every row and column of a statement; the number of rows.
@@ -376,11 +522,171 @@ void BM_YearCsv(benchmark::State& state)
     state.counters["csv_MB"] = double(QFileInfo(path).size()) / 1e6;
 }
 
+// ------------------------------------------------------------ machines and crews
+
+// A project's machine days as their window opens on them.
+void BM_MachineOpenProjectLast(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) {
+        TDmMachineTrans dm(Db);
+        dm.OpenProject(ProjectAt(k++));
+        dm.Rows()->Last();
+        benchmark::DoNotOptimize(dm.Rows()->FieldByName(QStringLiteral("Date"))->AsDate());
+    }
+    state.counters["project_rows"] =
+        double(Db->Scalar(Db->Expand(QStringLiteral("SELECT count(*) FROM {MACHINETRANS} WHERE {ContractId} = ?")),
+                          {ProjectAt(0)})
+                   .toLongLong());
+}
+
+// A project's piece-work rows as their window opens on them.
+void BM_PieceWorkOpenProjectLast(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) {
+        TDmPieceWorkTrans dm(Db);
+        dm.OpenProject(ProjectAt(k++));
+        dm.Rows()->Last();
+        benchmark::DoNotOptimize(dm.Rows()->FieldByName(QStringLiteral("Date"))->AsDate());
+    }
+    state.counters["project_rows"] =
+        double(Db->Scalar(Db->Expand(QStringLiteral("SELECT count(*) FROM {PIECEWORKTRANS} WHERE {ContractId} = ?")),
+                          {ProjectAt(0)})
+                   .toLongLong());
+}
+
+TMachineTransCriteria MachineYear()
+{
+    TMachineTransCriteria c = MachineTransEverything(Db);
+    c.from = QDate(LastDay.year(), 1, 1);
+    c.to = LastDay;
+    return c;
+}
+
+TPieceWorkTransCriteria PieceWorkYear()
+{
+    TPieceWorkTransCriteria c = PieceWorkTransEverything(Db);
+    c.from = QDate(LastDay.year(), 1, 1);
+    c.to = LastDay;
+    return c;
+}
+
+void BM_MachineYearBare(benchmark::State& state)
+{
+    const TMachineTransCriteria c = MachineYear();
+    QVariantList values;
+    const QString sql = MachineTransSql(Db, c, values);
+    long rows = 0;
+    for (auto _ : state)
+        rows = ReadAll(sql, values);
+    state.counters["rows"] = double(rows);
+}
+
+// Where the printout's time goes beyond the bare SELECT: the rows read
+// through the printout's row stream, then with their printed texts made.
+void BM_MachineYearStream(benchmark::State& state)
+{
+    const TMachineTransCriteria c = MachineYear();
+    long rows = 0;
+    for (auto _ : state) {
+        std::unique_ptr<TReportSource> source = MachineTransRows(Db, c);
+        QVariantList values;
+        rows = 0;
+        for (source->Rewind(); source->Next(values);)
+            ++rows;
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The row stream's fixed cost: the same statement selecting no row.
+void BM_MachineStreamNoRows(benchmark::State& state)
+{
+    TMachineTransCriteria c = MachineYear();
+    c.projects.clear();
+    for (auto _ : state) {
+        std::unique_ptr<TReportSource> source = MachineTransRows(Db, c);
+        QVariantList values;
+        for (source->Rewind(); source->Next(values);)
+            state.SkipWithError("a row without a project");
+    }
+}
+
+void BM_MachineYearStreamCells(benchmark::State& state)
+{
+    const TMachineTransCriteria c = MachineYear();
+    for (auto _ : state) {
+        std::unique_ptr<TReportSource> source = MachineTransRows(Db, c);
+        const TReportTable schema(source->Columns());
+        QVariantList values;
+        for (source->Rewind(); source->Next(values);)
+            benchmark::DoNotOptimize(MachineTransCells(c, TRowRef(&schema, &values, 0)));
+    }
+}
+
+void BM_MachineYearCsv(benchmark::State& state)
+{
+    const TMachineTransCriteria c = MachineYear();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("machines.csv"));
+    for (auto _ : state)
+        WriteMachineTransCsv(Db, c, path);
+    state.counters["csv_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+
+void BM_PieceWorkYearBare(benchmark::State& state)
+{
+    const TPieceWorkTransCriteria c = PieceWorkYear();
+    QVariantList values;
+    const QString sql = PieceWorkTransSql(Db, c, values);
+    long rows = 0;
+    for (auto _ : state)
+        rows = ReadAll(sql, values);
+    state.counters["rows"] = double(rows);
+}
+
+void BM_PieceWorkYearStream(benchmark::State& state)
+{
+    const TPieceWorkTransCriteria c = PieceWorkYear();
+    long rows = 0;
+    for (auto _ : state) {
+        std::unique_ptr<TReportSource> source = PieceWorkTransRows(Db, c);
+        QVariantList values;
+        rows = 0;
+        for (source->Rewind(); source->Next(values);)
+            ++rows;
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_PieceWorkYearStreamCells(benchmark::State& state)
+{
+    const TPieceWorkTransCriteria c = PieceWorkYear();
+    for (auto _ : state) {
+        std::unique_ptr<TReportSource> source = PieceWorkTransRows(Db, c);
+        const TReportTable schema(source->Columns());
+        QVariantList values;
+        for (source->Rewind(); source->Next(values);)
+            benchmark::DoNotOptimize(PieceWorkTransCells(c, TRowRef(&schema, &values, 0)));
+    }
+}
+
+void BM_PieceWorkYearCsv(benchmark::State& state)
+{
+    const TPieceWorkTransCriteria c = PieceWorkYear();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("piecework.csv"));
+    for (auto _ : state)
+        WritePieceWorkTransCsv(Db, c, path);
+    state.counters["csv_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+
 // The engine's plan of each statement the benchmarks time (--plans).
 void PrintPlans()
 {
     QVariantList yearValues;
     const QString year = EmployeeTransSql(Db, Year(), yearValues);
+    QVariantList machineValues, pieceWorkValues;
     const QList<QPair<QString, QVariantList>> statements = {
         {Db->Expand(QStringLiteral("SELECT * FROM {EMPLOYEETRANS} WHERE {ContractId} = ? ORDER BY {Date} DESC, "
                                    "{EmployeeId} DESC, {ResponsibleId} DESC LIMIT 50")),
@@ -389,7 +695,9 @@ void PrintPlans()
         {Db->Expand(QStringLiteral("SELECT 1 FROM {EMPLOYEETRANS} WHERE {ResponsibleId} = ?")), {1}},
         {Db->Expand(QStringLiteral("SELECT 1 FROM {PAYMENT} WHERE {EmployeeId} = ? AND {PaymentType} IN (0) AND {Date} >= ?")),
          {1, LastDay}},
-        {year, yearValues}};
+        {year, yearValues},
+        {MachineTransSql(Db, MachineYear(), machineValues), machineValues},
+        {PieceWorkTransSql(Db, PieceWorkYear(), pieceWorkValues), pieceWorkValues}};
     for (const auto& [sql, values] : statements) {
         std::printf("%s\n", qPrintable(sql.left(400)));
         QSqlQuery q = Db->Exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
@@ -411,6 +719,17 @@ BENCHMARK(BM_YearBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 BENCHMARK(BM_YearStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_YearStreamCells)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_YearCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MachineOpenProjectLast)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_PieceWorkOpenProjectLast)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_MachineYearBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MachineYearStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MachineStreamNoRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_MachineYearStreamCells)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MachineYearCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PieceWorkYearBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PieceWorkYearStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PieceWorkYearStreamCells)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PieceWorkYearCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv)
 {

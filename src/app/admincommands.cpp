@@ -42,6 +42,9 @@
 #include "housekeeping/maintenance.h"
 #include "housekeeping/ziper.h"
 #include "labour/prnemployeetrans.h"
+#include "labour/prnmachinetrans.h"
+#include "labour/prnpiecework.h"
+#include "labour/prnpieceworktrans.h"
 #include "reportengine/reportexport.h"
 #include "reports/prnr1.h"
 #include "reports/r1csv.h"
@@ -94,6 +97,20 @@ const char* Usage =
     "      --employee: όλοι οι εργαζόμενοι· πάντα οι ενεργοί υπεύθυνοι συνεργείων. --kind: ημερομίσθιοι\n"
     "      (εξ ορισμού), μισθωτοί ή όλοι. --by-employee: ανά εργαζόμενο αντί ανά έργο. --summary: μόνο τα\n"
     "      σύνολα. --wages-only: μόνο οι αμοιβές, χωρίς ΙΚΑ και κόστη.\n"
+    "  varelo-admin print machine-work ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ [--from ΗΗ/ΜΜ/ΕΕΕΕ] [--to ΗΗ/ΜΜ/ΕΕΕΕ] [--project ΚΩΔΙΚΟΣ]...\n"
+    "                   [--machine ΟΝΟΜΑ-ή-ΑΡΙΘΜΟΣ]... [--by-machine] [--summary]\n"
+    "      Ημερήσιες κινήσεις και κόστη μηχανημάτων σε PDF, Excel (.xlsx) ή στο δικό της αρχείο CSV (.csv).\n"
+    "      Χωρίς ημερομηνίες: όλες οι ημέρες· μόνο --from: εκείνη η ημέρα. Χωρίς --project: όλα τα έργα·\n"
+    "      χωρίς --machine: όλα τα μηχανήματα (και τα ανενεργά)· πάντα οι ενεργοί υπεύθυνοι συνεργείων.\n"
+    "      --by-machine: ανά μηχάνημα αντί ανά έργο. --summary: μόνο τα σύνολα.\n"
+    "  varelo-admin print piecework ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ [--from ΗΗ/ΜΜ/ΕΕΕΕ] [--to ΗΗ/ΜΜ/ΕΕΕΕ] [--project ΚΩΔΙΚΟΣ]...\n"
+    "                   [--by-subcontractor] [--summary]\n"
+    "      Ημερήσιες κινήσεις φατούρας σε PDF, Excel (.xlsx) ή στο δικό της αρχείο CSV (.csv). Χωρίς\n"
+    "      ημερομηνίες: όλες οι ημέρες· μόνο --from: εκείνη η ημέρα. Χωρίς --project: όλα τα έργα· πάντα όλες\n"
+    "      οι φατούρες και όλοι οι υπεργολάβοι με κινήσεις. --by-subcontractor: ανά υπεργολάβο αντί ανά έργο.\n"
+    "      --summary: μόνο τα σύνολα.\n"
+    "  varelo-admin print piecework-list ΦΑΚΕΛΟΣ ΑΡΧΕΙΟ\n"
+    "      Συνεργεία - Φατούρα: οι φατούρες με τους υπεργολάβους και τις τιμές τους, σε PDF, Excel ή CSV.\n"
     "  varelo-admin check ΦΑΚΕΛΟΣ\n"
     "      Ο έλεγχος αρχείων της εισόδου: φέρνει τα δεδομένα στη δομή αυτής της έκδοσης (με δικαιώματα\n"
     "      supervisor) και προσθέτει τις σταθερές εγγραφές που λείπουν. Σε ενημερωμένα δεδομένα δεν αλλάζει τίποτα.\n"
@@ -497,53 +514,176 @@ int PrintPersonMovements(const QStringList& args, QTextStream& out, QTextStream&
     return 0;
 }
 
-// "Αμοιβές και κόστη εργαζομένων", with its criteria as options. Without a
-// project or employee named, every one; the responsible persons are the
-// active ones, as the dialog first selects them.
-int PrintEmployeeWork(const QStringList& args, QTextStream& out, QTextStream& err)
+// The command line of a daily-work printout after DIR FILE: "--from D",
+// "--to D" and "--project CODE" (repeated) that they all take, and the
+// printout's own flags and options with a value (whose handler writes its
+// message and gives false for a bad value).
+struct TWorkOptions {
+    std::optional<QDate> from, to;
+    QStringList projects;
+    QMap<QString, std::function<void()>> flags;
+    QMap<QString, std::function<bool(const QString&)>> values;
+};
+
+// False, with the message written, for an option that is wrong.
+bool ReadWorkOptions(const QStringList& args, TWorkOptions& o, QTextStream& err)
+{
+    for (int i = 4; i < args.size(); ++i) {
+        const QString option = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (o.flags.contains(option)) {
+            o.flags[option]();
+        } else if (hasValue && (option == QLatin1String("--from") || option == QLatin1String("--to"))) {
+            const QDate d = OptionDate(args[++i]);
+            if (!d.isValid()) {
+                err << QStringLiteral("Λάθος ημερομηνία: %1\n").arg(args[i]);
+                return false;
+            }
+            (option == QLatin1String("--from") ? o.from : o.to) = d;
+        } else if (hasValue && option == QLatin1String("--project")) {
+            o.projects << args[++i];
+        } else if (hasValue && o.values.contains(option)) {
+            if (!o.values[option](args[++i]))
+                return false;
+        } else {
+            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(option) << Usage;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The ids of the names given (none: `ids` stays as it is); false, with
+// `unknown` and the name written, at the first one the look-up does not know.
+bool ResolveIds(TEnhDatabase* db, const QStringList& names, int (*lookup)(TEnhDatabase*, const QString&),
+                const QString& unknown, QList<int>& ids, QTextStream& err)
+{
+    if (names.isEmpty())
+        return true;
+    ids.clear();
+    for (const QString& name : names) {
+        const int id = lookup(db, name);
+        if (id == 0) {
+            err << unknown.arg(name) << '\n';
+            return false;
+        }
+        if (!ids.contains(id))
+            ids << id;
+    }
+    return true;
+}
+
+// Runs a daily-work printout: the options read, the folder opened
+// read-only, the criteria completed by `prepare` (false: stop, its message
+// written), and the report or its CSV written.
+template <class Criteria, class Report>
+int PrintWork(const QStringList& args, QTextStream& out, QTextStream& err, Criteria& c, TWorkOptions& o,
+              const std::function<bool(TEnhDatabase*, Criteria&)>& prepare,
+              void (*csv)(TEnhDatabase*, const Criteria&, const QString&),
+              std::unique_ptr<TReportSource> (*rows)(TEnhDatabase*, const Criteria&))
 {
     if (args.size() < 4) {
         err << Usage;
         return 2;
     }
+    if (!ReadWorkOptions(args, o, err))
+        return 2;
+    c.from = o.from;
+    c.to = o.to;
+    const QString folder = QDir(args[2]).absolutePath();
+    const QString path = QDir(args[3]).absolutePath();
+    const std::optional<TReportFormat> format = StatementFormat(path, err);
+    if (!format)
+        return 2;
+    TEnhDatabase db(QStringLiteral("print"));
+    OpenFolder(db, folder, true);
+    if (!ResolveIds(&db, o.projects, EmployeeTransProjectId, QStringLiteral("Δεν υπάρχει έργο με κωδικό %1"), c.projects,
+                    err) ||
+        !prepare(&db, c))
+        return 2;
+    if (*format == TReportFormat::Csv) {
+        csv(&db, c, path);
+    } else {
+        const TSessionContext session = AdminSession(&db);
+        Report report(ReportContextOf(session), &db, c);
+        report.SetSource(rows(&db, c));
+        WriteReport(report, *format, path);
+    }
+    out << QStringLiteral("Γράφτηκε το αρχείο %1\n").arg(QDir::toNativeSeparators(path));
+    return 0;
+}
+
+// "Αμοιβές και κόστη εργαζομένων", with its criteria as options. Without a
+// project or employee named, every one; the responsible persons are the
+// active ones, as the dialog first selects them.
+int PrintEmployeeWork(const QStringList& args, QTextStream& out, QTextStream& err)
+{
     TEmployeeTransCriteria c;
-    QStringList projects, employees;
-    for (int i = 4; i < args.size(); ++i) {
-        const QString option = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (option == QLatin1String("--summary")) {
-            c.summary = true;
-        } else if (option == QLatin1String("--wages-only")) {
-            c.wagesOnly = true;
-        } else if (option == QLatin1String("--by-employee")) {
-            c.sort = TEmployeeTransCriteria::ByEmployee;
-        } else if (hasValue && (option == QLatin1String("--from") || option == QLatin1String("--to"))) {
-            const QDate d = OptionDate(args[++i]);
-            if (!d.isValid()) {
-                err << QStringLiteral("Λάθος ημερομηνία: %1\n").arg(args[i]);
-                return 2;
-            }
-            (option == QLatin1String("--from") ? c.from : c.to) = d;
-        } else if (hasValue && option == QLatin1String("--project")) {
-            projects << args[++i];
-        } else if (hasValue && option == QLatin1String("--employee")) {
-            employees << args[++i];
-        } else if (hasValue && option == QLatin1String("--kind")) {
-            const QString kind = args[++i];
-            if (kind == QLatin1String("daily"))
-                c.kind = TEmployeeTransCriteria::DailyWage;
-            else if (kind == QLatin1String("salaried"))
-                c.kind = TEmployeeTransCriteria::Salaried;
-            else if (kind == QLatin1String("all"))
-                c.kind = TEmployeeTransCriteria::AllKinds;
-            else {
-                err << QStringLiteral("Λάθος τύπος εργαζομένων: %1 (daily, salaried ή all)\n").arg(kind);
-                return 2;
-            }
-        } else {
-            err << QStringLiteral("Άγνωστη επιλογή: %1\n").arg(option) << Usage;
-            return 2;
-        }
+    QStringList employees;
+    TWorkOptions o;
+    o.flags = {{QStringLiteral("--summary"), [&c] { c.summary = true; }},
+               {QStringLiteral("--wages-only"), [&c] { c.wagesOnly = true; }},
+               {QStringLiteral("--by-employee"), [&c] { c.sort = TEmployeeTransCriteria::ByEmployee; }}};
+    o.values = {{QStringLiteral("--employee"),
+                 [&employees](const QString& code) {
+                     employees << code;
+                     return true;
+                 }},
+                {QStringLiteral("--kind"), [&c, &err](const QString& kind) {
+                     if (kind == QLatin1String("daily"))
+                         c.kind = TEmployeeTransCriteria::DailyWage;
+                     else if (kind == QLatin1String("salaried"))
+                         c.kind = TEmployeeTransCriteria::Salaried;
+                     else if (kind == QLatin1String("all"))
+                         c.kind = TEmployeeTransCriteria::AllKinds;
+                     else {
+                         err << QStringLiteral("Λάθος τύπος εργαζομένων: %1 (daily, salaried ή all)\n").arg(kind);
+                         return false;
+                     }
+                     return true;
+                 }}};
+    return PrintWork<TEmployeeTransCriteria, TPrnEmployeeTrans>(
+        args, out, err, c, o,
+        [&](TEnhDatabase* db, TEmployeeTransCriteria& criteria) {
+            const TEmployeeTransCriteria everything = EmployeeTransEverything(db);
+            if (o.projects.isEmpty())
+                criteria.projects = everything.projects;
+            criteria.employees = everything.employees;
+            criteria.responsibles = everything.responsibles;
+            return ResolveIds(db, employees, EmployeeTransPersonId,
+                              QStringLiteral("Δεν υπάρχει εργαζόμενος με κωδικό %1"), criteria.employees, err);
+        },
+        WriteEmployeeTransCsv, EmployeeTransRows);
+}
+
+// "Ημερήσιες κινήσεις φατούρας", with its criteria as options. Every item
+// and every subcontractor with rows, as the dialog first offers them;
+// without a project named, every project.
+int PrintPieceWork(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    TPieceWorkTransCriteria c;
+    TWorkOptions o;
+    o.flags = {{QStringLiteral("--summary"), [&c] { c.summary = true; }},
+               {QStringLiteral("--by-subcontractor"), [&c] { c.sort = TPieceWorkTransCriteria::BySubcontractor; }}};
+    return PrintWork<TPieceWorkTransCriteria, TPrnPieceWorkTrans>(
+        args, out, err, c, o,
+        [&o](TEnhDatabase* db, TPieceWorkTransCriteria& criteria) {
+            const TPieceWorkTransCriteria everything = PieceWorkTransEverything(db);
+            if (o.projects.isEmpty())
+                criteria.projects = everything.projects;
+            criteria.items = everything.items;
+            criteria.subcontractors = everything.subcontractors;
+            return true;
+        },
+        WritePieceWorkTransCsv, PieceWorkTransRows);
+}
+
+// "Συνεργεία - Φατούρα": the items, their subcontractors and prices.
+int PrintPieceWorkList(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 4) {
+        err << Usage;
+        return 2;
     }
     const QString folder = QDir(args[2]).absolutePath();
     const QString path = QDir(args[3]).absolutePath();
@@ -552,44 +692,41 @@ int PrintEmployeeWork(const QStringList& args, QTextStream& out, QTextStream& er
         return 2;
     TEnhDatabase db(QStringLiteral("print"));
     OpenFolder(db, folder, true);
-    const TEmployeeTransCriteria everything = EmployeeTransEverything(&db);
-    c.projects = everything.projects;
-    c.employees = everything.employees;
-    c.responsibles = everything.responsibles;
-    if (!projects.isEmpty()) {
-        c.projects.clear();
-        for (const QString& code : projects) {
-            const int id = EmployeeTransProjectId(&db, code);
-            if (id == 0) {
-                err << QStringLiteral("Δεν υπάρχει έργο με κωδικό %1\n").arg(code);
-                return 2;
-            }
-            if (!c.projects.contains(id))
-                c.projects << id;
-        }
-    }
-    if (!employees.isEmpty()) {
-        c.employees.clear();
-        for (const QString& code : employees) {
-            const int id = EmployeeTransPersonId(&db, code);
-            if (id == 0) {
-                err << QStringLiteral("Δεν υπάρχει εργαζόμενος με κωδικό %1\n").arg(code);
-                return 2;
-            }
-            if (!c.employees.contains(id))
-                c.employees << id;
-        }
-    }
-    if (*format == TReportFormat::Csv) {
-        WriteEmployeeTransCsv(&db, c, path);
-    } else {
-        const TSessionContext session = AdminSession(&db);
-        TPrnEmployeeTrans report(ReportContextOf(session), &db, c);
-        report.SetSource(EmployeeTransRows(&db, c));
-        WriteReport(report, *format, path);
-    }
+    const TSessionContext session = AdminSession(&db);
+    TPrnPieceWork report(ReportContextOf(session));
+    report.SetSource(PieceWorkListRows(&db));
+    WriteReport(report, *format, path);
     out << QStringLiteral("Γράφτηκε το αρχείο %1\n").arg(QDir::toNativeSeparators(path));
     return 0;
+}
+
+// "Ημερήσιες κινήσεις και κόστη μηχανημάτων", with its criteria as
+// options. Without a project or machine named, every one (inactive machines
+// too: their past work is printed); the responsible persons are the active
+// ones, as the dialog first selects them.
+int PrintMachineWork(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    TMachineTransCriteria c;
+    QStringList machines;
+    TWorkOptions o;
+    o.flags = {{QStringLiteral("--summary"), [&c] { c.summary = true; }},
+               {QStringLiteral("--by-machine"), [&c] { c.sort = TMachineTransCriteria::ByMachine; }}};
+    o.values = {{QStringLiteral("--machine"), [&machines](const QString& name) {
+                     machines << name;
+                     return true;
+                 }}};
+    return PrintWork<TMachineTransCriteria, TPrnMachineTrans>(
+        args, out, err, c, o,
+        [&](TEnhDatabase* db, TMachineTransCriteria& criteria) {
+            const TMachineTransCriteria everything = MachineTransEverything(db);
+            if (o.projects.isEmpty())
+                criteria.projects = everything.projects;
+            criteria.machines = everything.machines;
+            criteria.responsibles = everything.responsibles;
+            return ResolveIds(db, machines, MachineTransMachineId, QStringLiteral("Δεν υπάρχει μηχάνημα %1"),
+                              criteria.machines, err);
+        },
+        WriteMachineTransCsv, MachineTransRows);
 }
 
 // The printouts the tool writes, by name.
@@ -600,10 +737,18 @@ int Print(const QStringList& args, QTextStream& out, QTextStream& err)
         return PrintPersonMovements(args, out, err);
     if (which == QLatin1String("employee-work"))
         return PrintEmployeeWork(args, out, err);
+    if (which == QLatin1String("machine-work"))
+        return PrintMachineWork(args, out, err);
+    if (which == QLatin1String("piecework"))
+        return PrintPieceWork(args, out, err);
+    if (which == QLatin1String("piecework-list"))
+        return PrintPieceWorkList(args, out, err);
     if (args.size() >= 2 && !Printouts().contains(which)) {
         // A mistyped name is named, with the names known.
         err << QStringLiteral("Άγνωστη κατάσταση: %1\nΓνωστές καταστάσεις: %2\n")
-                   .arg(which, (Printouts().keys() << QStringLiteral("person-movements") << QStringLiteral("employee-work"))
+                   .arg(which, (Printouts().keys() << QStringLiteral("person-movements") << QStringLiteral("employee-work")
+                                                  << QStringLiteral("machine-work")
+                                                  << QStringLiteral("piecework") << QStringLiteral("piecework-list"))
                                   .join(QStringLiteral(", ")));
         return 2;
     }
@@ -827,6 +972,15 @@ int Demo(const QStringList& args, QTextStream& out, QTextStream& err)
     out << QStringLiteral("Τιμές κόστους εργαζομένων %1, ημερήσιες κινήσεις υπαλλήλων %2\n")
                .arg(c.costRates)
                .arg(c.dailyWork);
+    out << QStringLiteral("Μηχανήματα %1 (τιμές κόστους %2), ημερήσιες κινήσεις μηχανημάτων %3, φατούρες %4 "
+                          "(υπεργολάβοι %5, τιμές %6), κινήσεις φατούρας %7\n")
+               .arg(c.machines)
+               .arg(c.machineRates)
+               .arg(c.machineDays)
+               .arg(c.pieceWorkItems)
+               .arg(c.pieceWorkCrews)
+               .arg(c.pieceWorkPrices)
+               .arg(c.pieceWorkRows);
     out << QStringLiteral("Μηχανή: %1\n").arg(Describe(DataFolder::ConnectionFor(folder)));
     return 0;
 }

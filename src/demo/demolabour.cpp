@@ -383,6 +383,17 @@ private:
 
 } // namespace
 
+QList<TDemoSiteDay> DemoSiteDays(TEnhDatabase* db)
+{
+    QSqlQuery q = db->Exec(db->Expand(QStringLiteral(
+        "SELECT DISTINCT {Date}, {ContractId}, {ResponsibleId} FROM {EMPLOYEETRANS} ORDER BY {Date}, {ContractId}, {ResponsibleId}")));
+    QList<TDemoSiteDay> days;
+    while (q.next())
+        days << TDemoSiteDay{q.value(1).toInt(), q.value(0).toDate(), q.value(2).toInt()};
+    q.finish();
+    return days;
+}
+
 TDemoLabour::TDemoLabour(TEnhDatabase* db, TRandom& random, TDemoLabourOptions options, TDemoProgress progress)
     : m_db(db), m_random(random), m_options(std::move(options)), m_progress(std::move(progress))
 {

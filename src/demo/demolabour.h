@@ -3,6 +3,7 @@
 #include "demooffice.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace varelo {
@@ -41,5 +42,17 @@ private:
     TDemoLabourOptions m_options;
     TDemoProgress m_progress;
 };
+
+// A day a crew worked on a project, under its responsible person.
+struct TDemoSiteDay {
+    int project = 0;
+    QDate day;
+    int responsible = 0;
+};
+
+// The days the crews of the employees' daily work (EMPLOYEETRANS) worked,
+// in day, project and responsible order: the machines and the piece-work
+// crews of the demo work on the same sites on the same days.
+QList<TDemoSiteDay> DemoSiteDays(TEnhDatabase* db);
 
 } // namespace varelo

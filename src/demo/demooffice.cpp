@@ -1,6 +1,8 @@
 #include "demooffice.h"
 
 #include "demolabour.h"
+#include "demomachines.h"
+#include "demopiecework.h"
 #include "demorandom.h"
 #include "demotexts.h"
 
@@ -901,7 +903,8 @@ private:
     }
 
     // Cost rates and daily work: a site (a crew on a project) for every
-    // thousand documents, two at least and eight at most.
+    // thousand documents, two at least and eight at most; then the machines
+    // and the piece work.
     void Labour()
     {
         TDemoLabourOptions o;
@@ -915,6 +918,11 @@ private:
         o.until = m_until;
         o.sites = int(qBound(qint64(2), m_options.documents / 1000, qint64(8)));
         TDemoLabour(m_db, m_random, o, m_progress).Run(m_counts);
+
+        // Machines and piece-work crews on the same sites and days.
+        const QList<TDemoSiteDay> days = DemoSiteDays(m_db);
+        TDemoMachines(m_db, m_random, {m_first, m_until, days}, m_progress).Run(m_counts);
+        TDemoPieceWork(m_db, m_random, {m_first, m_until, days}, m_progress).Run(m_counts);
     }
 
     TEnhDatabase* m_db;

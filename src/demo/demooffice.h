@@ -33,6 +33,13 @@ struct TDemoCounts {
     qint64 bankMoves = 0;
     qint64 costRates = 0; // employees' cost-rate rows
     qint64 dailyWork = 0; // rows of employees' daily work
+    qint64 machines = 0;
+    qint64 machineRates = 0; // machines' cost-rate rows
+    qint64 machineDays = 0;  // rows of machines' daily work
+    qint64 pieceWorkItems = 0;
+    qint64 pieceWorkCrews = 0;  // subcontractors assigned to the items
+    qint64 pieceWorkPrices = 0; // dated unit prices of the assignments
+    qint64 pieceWorkRows = 0;   // rows of piece work done
 };
 
 // A step of the work, with how much of it is done out of how much.
@@ -47,9 +54,12 @@ using TDemoProgress = std::function<void(const QString& step, qint64 done, qint6
 // cheques and bank deposits, cheques paid into the bank, free cash and bank
 // movements; the employees' cost rates, and their daily work on the projects
 // over the last three years (crews on more projects at once the more
-// documents there are). Greek names and texts. Written in transactions of a
-// few thousand documents (daily work: a month each); the numbering follows
-// the numbers written. Refuses a database that already holds persons or
+// documents there are); the machines with their rates and the piece-work
+// items with their subcontractors and prices, and on the crews' sites and
+// days the machines' daily work and the piece work done. Greek names and
+// texts. Written in transactions of a few thousand documents (daily work,
+// machine days and piece work: a month each); the numbering follows the
+// numbers written. Refuses a database that already holds persons or
 // documents.
 TDemoCounts BuildDemoOffice(TEnhDatabase* db, const TDemoOptions& options, const TDemoProgress& progress = {});
 

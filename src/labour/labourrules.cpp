@@ -110,6 +110,17 @@ void RegisterLabourRules()
     RegisterProjectCheck(QStringLiteral("insurance declaration"), ProjectInUseRank::InsuranceDeclaration,
                          "SELECT 1 FROM {APD} WHERE {PrjId} = ?", QStringLiteral("Το Εργο έχει εγγραφές Α.Π.Δ."));
 
+    // Units of measure (by code) that a piece-work item is measured in.
+    RegisterInUseCheck(QStringLiteral("FMEASURE"), QStringLiteral("piece-work items"),
+                       [](TEnhDatabase* db, const QVariant& code) {
+                           QSqlQuery item = db->Exec(
+                               db->Expand(QStringLiteral("SELECT {Name} FROM {PIECEWORK} WHERE {MesCode} = ? ORDER BY {Name}")),
+                               {code});
+                           if (item.next())
+                               throw VareloError(QStringLiteral("Η μονάδα μέτρησης χρησιμοποιείται στη Φατούρα \"%1\"")
+                                                     .arg(item.value(0).toString()));
+                       });
+
     // Cost rates already used by daily work keep their date.
     RegisterUsageQuery(EmployeeWorkFromDateQuery, QStringLiteral("labour"), [](TEnhDatabase* db, const QVariant& arg) {
         const QVariantList employeeAndDate = arg.toList();

@@ -11,9 +11,12 @@
 #include "data/vareloerror.h"
 #include "core/datafolder.h"
 #include "demo/demooffice.h"
+#include "labour/dmpiecework.h"
 #include "labour/employeework.h"
+#include "labour/machinework.h"
 #include "masters/persons.h"
 #include "money/paymentrules.h"
+#include "money/rounding.h"
 #include "reportengine/reportlayout.h"
 #include "reportengine/reportpage.h"
 #include "reports/prnr1.h"
@@ -50,7 +53,14 @@ QByteArray Digest(TEnhDatabase* db)
                                      {"CASHTRN", "Id"},            {"CHKS", "Id"},           {"BANKS1TRN", "Id"},
                                      {"BANKS1", "Bank_Cd, Cd"},
                                      {"EMPLOYEECOST", "EmployeeId, OperativeDate"},
-                                     {"EMPLOYEETRANS", "ContractId, Date, EmployeeId, ResponsibleId"}};
+                                     {"EMPLOYEETRANS", "ContractId, Date, EmployeeId, ResponsibleId"},
+                                     {"MACHINE", "Id"},
+                                     {"MACHINECOST", "MachineId, OperativeDate"},
+                                     {"MACHINETRANS", "ContractId, Date, MachineId, ResponsibleId"},
+                                     {"PIECEWORK", "Id"},
+                                     {"PIECEWORKPERSON", "Id"},
+                                     {"PIECEWORKCOST", "Id"},
+                                     {"PIECEWORKTRANS", "ContractId, Date, PieceWorkId, PrsId"}};
     for (const auto& t : tables) {
         QStringList order;
         for (const QString& f : QString::fromUtf8(t[1]).split(QStringLiteral(", ")))
@@ -281,7 +291,9 @@ private Q_SLOTS:
         TStandardAutoIncrement numbers(db());
         numbers.Prepare();
         const char* const tables[][2] = {{"PRSTRN", "Trn_Id"}, {"INV", "InvId"}, {"CHKS", "Id"}, {"BANKS1TRN", "Id"},
-                                         {"PERSONS", "Id"},    {"PRJS", "ID"},    {"CSTCNTR", "ID"}};
+                                         {"PERSONS", "Id"},    {"PRJS", "ID"},    {"CSTCNTR", "ID"},
+                                         {"MACHINE", "Id"},    {"PIECEWORK", "Id"}, {"PIECEWORKPERSON", "Id"},
+                                         {"PIECEWORKCOST", "Id"}};
         for (const auto& t : tables) {
             const int highest = db()->Scalar(QStringLiteral("SELECT max(%1) FROM %2")
                                                  .arg(db()->Ident(QString::fromUtf8(t[1])), db()->Ident(QString::fromUtf8(t[0]))))
@@ -464,6 +476,177 @@ private Q_SLOTS:
         // Employees' daily work names persons with cost rates only.
         QCOMPARE(Count(db(), "SELECT count(*) FROM {EMPLOYEETRANS} t WHERE NOT EXISTS (SELECT 1 FROM {EMPLOYEECOST} c "
                              "WHERE c.{EmployeeId} = t.{EmployeeId} AND c.{OperativeDate} <= t.{Date})"), 0);
+    }
+
+    // 8 to 15 machines, one or two out of service, paid to persons that
+    // exist; their three rates from the office's first day and again every
+    // 1 January, each year higher.
+    void machinesAndTheirRates()
+    {
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {MACHINE}"), m_counts.machines);
+        QVERIFY(m_counts.machines >= 8 && m_counts.machines <= 15);
+        const qint64 inactive = Count(db(), "SELECT count(*) FROM {MACHINE} WHERE NOT {Active}");
+        QVERIFY(inactive >= 1 && inactive <= 2);
+        QVERIFY(Count(db(), "SELECT count(*) FROM {MACHINE} WHERE {PrsCd} IS NULL") <= 1);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {MACHINE} m WHERE {PrsCd} IS NOT NULL "
+                             "AND NOT EXISTS (SELECT 1 FROM {PERSONS} p WHERE p.{CD} = m.{PrsCd})"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {MACHINECOST}"), m_counts.machineRates);
+        const QDate first = Until.addYears(-5).addDays(1);
+        QSqlQuery q = db()->Exec(db()->Expand(QStringLiteral(
+            "SELECT {MachineId}, {OperativeDate}, {Wage}, {Overtime}, {Itinerary} FROM {MACHINECOST} "
+            "ORDER BY {MachineId}, {OperativeDate}")));
+        int machine = 0;
+        QDate expected;
+        double wage = 0, trip = 0;
+        while (q.next()) {
+            const QString what = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+            const double w = q.value(2).toDouble(), t = q.value(4).toDouble();
+            if (q.value(0).toInt() != machine) {
+                machine = q.value(0).toInt();
+                expected = first;
+                QVERIFY2(w >= 180 && w <= 450 && t >= 25 && t <= 60, qPrintable(what));
+            } else {
+                QVERIFY2(w >= wage * 1.02 - 0.01 && w <= wage * 1.05 + 0.01 && t > trip, qPrintable(what));
+            }
+            QCOMPARE(q.value(1).toDate(), expected);
+            QVERIFY2(std::abs(q.value(3).toDouble() - w / 8 * 1.3) < 0.006, qPrintable(what));
+            expected = QDate(expected.year() + 1, 1, 1);
+            wage = w;
+            trip = t;
+        }
+        QCOMPARE(expected, QDate(Until.year() + 1, 1, 1));
+    }
+
+    // Every machine row is on a day a crew worked on its site, under the
+    // crew's responsible, holds the rates in force on its day and the costs
+    // the daily-work rules make of them; no machine works twice a day, no
+    // site has more than three, an inactive one none after its last day.
+    void machineDaysPricedFromTheRatesInForce()
+    {
+        QSqlQuery q = db()->Exec(db()->Expand(QStringLiteral(
+            "SELECT {MachineId}, {Date}, {DateEos}, {WageFactor}, {Wage}, {WageCost}, {OvertimeHours1}, {Overtime}, "
+            "{OvertimeCost}, {ItinenaryCount}, {Itinenary}, {ItinenaryCost} FROM {MACHINETRANS}")));
+        TMachineCost costs(db());
+        qint64 rows = 0;
+        int halfDays = 0, overtime = 0, trips = 0;
+        QList<std::pair<int, QDate>> days;
+        QList<TMachineDay> stored;
+        while (q.next()) {
+            days << std::make_pair(q.value(0).toInt(), q.value(1).toDate());
+            QCOMPARE(q.value(2).toDate(), q.value(1).toDate());
+            TMachineDay d;
+            std::optional<double>* const fields[] = {&d.wageFactor, &d.wage,         &d.wageCost,
+                                                     &d.overtimeHours, &d.overtime,  &d.overtimeCost,
+                                                     &d.itineraryCount, &d.itinerary, &d.itineraryCost};
+            for (int i = 0; i < 9; ++i)
+                *fields[i] = Optional(q.value(3 + i));
+            stored << d;
+        }
+        q.finish();
+        for (int i = 0; i < stored.size(); ++i, ++rows) {
+            const TMachineDay& d = stored[i];
+            const QString what = QStringLiteral("%1 %2").arg(days[i].first).arg(days[i].second.toString(Qt::ISODate));
+            TMachineRates rates;
+            QVERIFY2(costs.RatesInForce(days[i].first, days[i].second, &rates), qPrintable(what));
+            TMachineDay expected = d;
+            TakeMachineRates(expected, rates);
+            PriceMachineDay(expected);
+            QVERIFY2(Same(d.wage, expected.wage) && Same(d.overtime, expected.overtime) &&
+                         Same(d.itinerary, expected.itinerary),
+                     qPrintable(what));
+            QVERIFY2(Same(d.wageCost, expected.wageCost) && Same(d.overtimeCost, expected.overtimeCost) &&
+                         Same(d.itineraryCost, expected.itineraryCost),
+                     qPrintable(what));
+            QVERIFY2(*d.wageFactor == 1 || *d.wageFactor == 0.5, qPrintable(what));
+            halfDays += *d.wageFactor == 0.5;
+            overtime += d.overtimeHours.has_value();
+            trips += d.itineraryCount.has_value();
+        }
+        QCOMPARE(rows, m_counts.machineDays);
+        QVERIFY(rows > 1000);
+        QVERIFY(halfDays > 20 && halfDays < rows / 4);
+        QVERIFY(overtime > 20 && overtime < rows / 4);
+        QVERIFY(trips > 20 && trips < rows * 3 / 4);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {MACHINETRANS} m WHERE NOT EXISTS (SELECT 1 FROM {EMPLOYEETRANS} e "
+                             "WHERE e.{ContractId} = m.{ContractId} AND e.{Date} = m.{Date} "
+                             "AND e.{ResponsibleId} = m.{ResponsibleId})"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM (SELECT {MachineId}, {Date} FROM {MACHINETRANS} "
+                             "GROUP BY {MachineId}, {Date} HAVING count(*) > 1) x"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM (SELECT {ContractId}, {Date} FROM {MACHINETRANS} "
+                             "GROUP BY {ContractId}, {Date} HAVING count(*) > 3) x"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM (SELECT {ContractId}, {Date}, {MachineId}, {ResponsibleId} "
+                             "FROM {MACHINETRANS} GROUP BY {ContractId}, {Date}, {MachineId}, {ResponsibleId} "
+                             "HAVING count(*) > 1) x"), 0);
+        // Machines out of service worked before the day their notes give, and no more.
+        QSqlQuery out = db()->Exec(db()->Expand(QStringLiteral(
+            "SELECT m.{Comments}, min(t.{Date}), max(t.{Date}) FROM {MACHINE} m JOIN {MACHINETRANS} t "
+            "ON t.{MachineId} = m.{Id} WHERE NOT m.{Active} GROUP BY m.{Id}, m.{Comments}")));
+        int retired = 0;
+        while (out.next()) {
+            const QDate since = QDate::fromString(out.value(0).toString().right(10), QStringLiteral("dd/MM/yyyy"));
+            QVERIFY2(since.isValid() && out.value(2).toDate() < since, qPrintable(out.value(0).toString()));
+            ++retired;
+        }
+        QVERIFY(retired > 0);
+    }
+
+    // Items in the office's units, 1 to 3 piece-work subcontractors each;
+    // every row by a subcontractor of its item, at the price in force on its
+    // day, valued R2(price × quantity), a span inside one month at most.
+    void pieceWorkPricedFromThePriceInForce()
+    {
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PIECEWORK}"), m_counts.pieceWorkItems);
+        QVERIFY(m_counts.pieceWorkItems >= 6 && m_counts.pieceWorkItems <= 10);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PIECEWORK} w WHERE NOT EXISTS (SELECT 1 FROM {FMEASURE} m "
+                             "WHERE m.{MesCode} = w.{MesCode})"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PIECEWORKPERSON}"), m_counts.pieceWorkCrews);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM (SELECT {PWId} FROM {PIECEWORKPERSON} GROUP BY {PWId} "
+                             "HAVING count(*) BETWEEN 1 AND 3) x"), m_counts.pieceWorkItems);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PIECEWORKPERSON} a WHERE NOT EXISTS (SELECT 1 FROM {PERSONS} p "
+                             "JOIN {PRSCAT} c ON c.{CD} = p.{CAT_CD} WHERE p.{Id} = a.{PrsId} AND c.{PieceWorker})"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PIECEWORKCOST}"), m_counts.pieceWorkPrices);
+        // Prices change every 1 January, and some in the middle of a year.
+        QSqlQuery dates = db()->Exec(db()->Expand(QStringLiteral("SELECT {Date} FROM {PIECEWORKCOST}")));
+        int midYear = 0;
+        while (dates.next()) {
+            const QDate d = dates.value(0).toDate();
+            midYear += d != Until.addYears(-5).addDays(1) && (d.month() != 1 || d.day() != 1);
+        }
+        dates.finish();
+        QVERIFY(midYear > 0 && midYear < m_counts.pieceWorkPrices / 3);
+
+        QSqlQuery q = db()->Exec(db()->Expand(QStringLiteral(
+            "SELECT {PieceWorkId}, {PrsId}, {Date}, {DateEos}, {Quantity}, {UnitPrice}, {Cost} FROM {PIECEWORKTRANS}")));
+        QList<QVariantList> rows;
+        while (q.next())
+            rows << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
+        q.finish();
+        QCOMPARE(qint64(rows.size()), m_counts.pieceWorkRows);
+        QVERIFY(rows.size() > 300);
+        TDmPieceWork prices(db());
+        int spans = 0;
+        for (const QVariantList& r : rows) {
+            const QDate day = r[2].toDate();
+            const QString what = QStringLiteral("%1 %2 %3").arg(r[0].toInt()).arg(r[1].toInt()).arg(day.toString(Qt::ISODate));
+            QVERIFY2(!r[1].isNull(), qPrintable(what));
+            const std::optional<double> price = prices.PriceInForce(r[0].toInt(), r[1].toInt(), day);
+            QVERIFY2(price && std::abs(*price - r[5].toDouble()) < 0.000001, qPrintable(what));
+            const double quantity = r[4].toDouble();
+            QVERIFY2(quantity >= 5 && quantity <= 150 && std::abs(quantity * 100 - std::round(quantity * 100)) < 0.0001,
+                     qPrintable(what));
+            QVERIFY2(std::abs(r[6].toDouble() - RoundAmount(*price * quantity, 2)) < 0.000001, qPrintable(what));
+            if (!r[3].isNull()) {
+                const QDate end = r[3].toDate();
+                QVERIFY2(end >= day && end.year() == day.year() && end.month() == day.month(), qPrintable(what));
+                spans += end > day;
+            }
+        }
+        QVERIFY(spans > 10 && spans < rows.size() / 4);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM {PIECEWORKTRANS} t WHERE NOT EXISTS (SELECT 1 FROM {EMPLOYEETRANS} e "
+                             "WHERE e.{ContractId} = t.{ContractId} AND e.{Date} = t.{Date})"), 0);
+        QCOMPARE(Count(db(), "SELECT count(*) FROM (SELECT {ContractId}, {Date}, {PieceWorkId}, {PrsId} "
+                             "FROM {PIECEWORKTRANS} GROUP BY {ContractId}, {Date}, {PieceWorkId}, {PrsId} "
+                             "HAVING count(*) > 1) x"), 0);
     }
 
     void sameSeedSameData()

@@ -6,10 +6,8 @@
 #include "data/field.h"
 #include "labour/dmemployeetrans.h"
 #include "labour/ui/frmprnemployeetrans.h"
-#include "masters/projects.h"
 #include "masters/ui/frmpersons.h"
 #include "core/globaldata.h"
-#include "ui/columnsettings.h"
 #include "ui/dbgroupedgrid.h"
 #include "ui/dbnavigator.h"
 #include "ui/dialogs.h"
@@ -19,17 +17,13 @@
 #include "ui/errorhandler.h"
 #include "ui/windowmodel.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -38,12 +32,6 @@ namespace varelo {
 namespace {
 
 QPointer<TFrmEmployeeTrans> FrmEmployeeTrans;
-
-// Messages of the rules use a carriage return between their lines.
-QString Lines(QString text)
-{
-    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -123,6 +111,8 @@ TFrmEmployeeTransEdit::TFrmEmployeeTransEdit(TFrmEmployeeTrans* owner) : QDialog
     costForm->addRow(QStringLiteral("ΙΚΑ ημέρας"), edIkaCost);
     costForm->addRow(QStringLiteral("Αμοιβή μισθού ανά ημέρα"), edSalaryCost);
     costForm->addRow(QStringLiteral("Συνολικό κόστος ημέρας"), edTotalCost);
+
+    setFocusProxy(edDate);
 
     btnSave = new QPushButton(QStringLiteral("Αποθήκευση"), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
@@ -204,22 +194,15 @@ std::function<void()>& TFrmEmployeeTrans::PersonsWindow()
 }
 
 TFrmEmployeeTrans::TFrmEmployeeTrans(TEnhDatabase* db, QWidget* parent)
-    : TFrmBasic(parent), m_dm(Adopt(std::make_unique<TDmEmployeeTrans>(db, Global().Session)))
+    : TFrmProjectWork(QStringLiteral("Ημερήσιες κινήσεις Υπαλλήλων Εργου \"%1\""), parent),
+      m_dm(Adopt(std::make_unique<TDmEmployeeTrans>(db, Global().Session)))
 {
     setObjectName(QStringLiteral("FrmEmployeeTrans"));
     m_dm->OnQuestion = [this](const QString& text) { return AskYesNo(this, Lines(text)); };
     m_dm->OnInformation = [this](const QString& text) { ShowInfo(this, Lines(text)); };
-    m_source = new TEnhDataSource(m_dm->Rows(), this);
+    SetUpProjectWork(
+        m_dm->Rows(), [this](int id) { m_dm->OpenProject(id); }, [this] { return m_dm->Project(); });
 
-    cbProject = new QComboBox(this);
-    cbProject->setObjectName(QStringLiteral("cbProject"));
-    cbProject->setToolTip(QStringLiteral("Επιλογή έργου"));
-    cbProject->setMinimumWidth(320);
-    cbProject->setMaxVisibleItems(25);
-    tlbStd->addWidget(cbProject);
-    navigator = new TDBNavigator(tlbStd, this);
-    navigator->SetDataSource(m_source);
-    tlbStd->addSeparator();
     actDetails = tlbStd->addAction(QStringLiteral("Λεπτομέρειες"), this, [this] { RunGuarded([this] { ShowDetails(); }, this); });
     actDetails->setObjectName(QStringLiteral("actDetails"));
     actEmployees = tlbStd->addAction(QStringLiteral("Εργαζόμενοι"), this, [this] { PersonsWindow()(); });
@@ -228,95 +211,31 @@ TFrmEmployeeTrans::TFrmEmployeeTrans(TEnhDatabase* db, QWidget* parent)
     actPrint->setObjectName(QStringLiteral("actPrint"));
     SetWindowShortcut(this, actDetails, QKeySequence(Qt::Key_F2));
     SetWindowShortcut(this, actPrint, QKeySequence(Qt::CTRL | Qt::Key_P));
-    SetWindowShortcut(this, navigator->actDelete, QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
-    grdRows = new TDBGroupedGrid(this);
-    grdRows->setObjectName(QStringLiteral("grdRows"));
-    grdRows->SetTitleLines(2);
+    // Rows are entered and changed in the dialog, not in the cells.
     grdRows->SetReadOnly(true);
     grdRows->SetRowSelect(true);
-    grdRows->SetColumns({{QStringLiteral("Date"), QStringLiteral("Ημερομηνία"), 10},
-                         {QStringLiteral("DateEos"), QStringLiteral("Εως~Ημερομηνία"), 10},
-                         {QStringLiteral("EmployeeName"), QStringLiteral("Εργαζόμενος"), 24},
-                         {QStringLiteral("ResponsibleName"), QStringLiteral("Υπεύθυνος"), 20},
-                         {QStringLiteral("Wage"), QStringLiteral("Ημερομίσθιο"), 9},
-                         {QStringLiteral("Salary"), QStringLiteral("Μισθός"), 9},
-                         {QStringLiteral("Overtime"), QStringLiteral("Υπερωρία"), 8},
-                         {QStringLiteral("Ika"), QStringLiteral("ΙΚΑ"), 8},
-                         {QStringLiteral("DayFactor"), QStringLiteral("Συντελεστής~Ημερομισθίου"), 9},
-                         {QStringLiteral("OvertimeHours1"), QStringLiteral("Ωρες~Υπερωρίας"), 8},
-                         {QStringLiteral("WagePay"), QStringLiteral("Αμοιβή καθαρή~ημερομισθίου"), 10},
-                         {QStringLiteral("OvertimePay"), QStringLiteral("Αμοιβή~Υπερωριών"), 9},
-                         {QStringLiteral("TotalPay"), QStringLiteral("Συνολική αμοιβή~ημέρας"), 10},
-                         {QStringLiteral("IkaCost"), QStringLiteral("ΙΚΑ~ημέρας"), 9},
-                         {QStringLiteral("SalaryCost"), QStringLiteral("Αμοιβή μισθού~ανά ημέρα"), 10},
-                         {QStringLiteral("TotalCost"), QStringLiteral("Συνολικό κόστος~ημέρας"), 10}});
-    grdRows->SetDataSource(m_source);
-    // Rows of one day share a shade.
-    grdRows->OnGetRowKey = [](TDBGroupedGrid*, const TGridRow& row) {
-        const QDate day = row.Value(QStringLiteral("Date")).toDate();
-        return day.isValid() ? QStringLiteral("%1").arg(day.toJulianDay(), 10, 10, QLatin1Char('0')) : QString();
-    };
     grdRows->OnRowChosen = [this](TEnhDBGrid*) { RunGuarded([this] { ShowDetails(); }, this); };
-    MainLayout()->addWidget(grdRows, 1);
-
-    connect(cbProject, &QComboBox::activated, this, [this](int i) {
-        if (!RunGuarded([this, i] { ChooseProject(i); }, this))
-            cbProject->setCurrentIndex(cbProject->findData(m_dm->Project())); // the rows shown stay
-    });
-    connect(m_dm->Rows(), &TEnhDataSet::stateChanged, this, [this] { StateChanged(); });
-    connect(m_dm->Rows(), &TEnhDataSet::currentChanged, this, [this] { UpdateActions(); });
-
-    FillProjects();
-    ChooseProject(0);
+    StartProjectWork({{QStringLiteral("Date"), QStringLiteral("Ημερομηνία"), 10},
+                      {QStringLiteral("DateEos"), QStringLiteral("Εως~Ημερομηνία"), 10},
+                      {QStringLiteral("EmployeeName"), QStringLiteral("Εργαζόμενος"), 24},
+                      {QStringLiteral("ResponsibleName"), QStringLiteral("Υπεύθυνος"), 20},
+                      {QStringLiteral("Wage"), QStringLiteral("Ημερομίσθιο"), 9},
+                      {QStringLiteral("Salary"), QStringLiteral("Μισθός"), 9},
+                      {QStringLiteral("Overtime"), QStringLiteral("Υπερωρία"), 8},
+                      {QStringLiteral("Ika"), QStringLiteral("ΙΚΑ"), 8},
+                      {QStringLiteral("DayFactor"), QStringLiteral("Συντελεστής~Ημερομισθίου"), 9},
+                      {QStringLiteral("OvertimeHours1"), QStringLiteral("Ωρες~Υπερωρίας"), 8},
+                      {QStringLiteral("WagePay"), QStringLiteral("Αμοιβή καθαρή~ημερομισθίου"), 10},
+                      {QStringLiteral("OvertimePay"), QStringLiteral("Αμοιβή~Υπερωριών"), 9},
+                      {QStringLiteral("TotalPay"), QStringLiteral("Συνολική αμοιβή~ημέρας"), 10},
+                      {QStringLiteral("IkaCost"), QStringLiteral("ΙΚΑ~ημέρας"), 9},
+                      {QStringLiteral("SalaryCost"), QStringLiteral("Αμοιβή μισθού~ανά ημέρα"), 10},
+                      {QStringLiteral("TotalCost"), QStringLiteral("Συνολικό κόστος~ημέρας"), 10}});
     resize(1100, 560);
 }
 
 TFrmEmployeeTrans::~TFrmEmployeeTrans() = default;
-
-void TFrmEmployeeTrans::FillProjects()
-{
-    cbProject->clear();
-    for (const TTreeCodeRow& p : TProjects(m_dm->Database()).List())
-        cbProject->addItem(QStringLiteral("%1  %2").arg(p.code.trimmed(), p.descr), p.id);
-}
-
-int TFrmEmployeeTrans::ProjectId() const
-{
-    return cbProject->currentIndex() < 0 ? -1 : cbProject->currentData().toInt();
-}
-
-QString TFrmEmployeeTrans::ProjectName() const
-{
-    const int i = cbProject->currentIndex();
-    if (i < 0)
-        return {};
-    // The description, without the code in front of it.
-    const QString text = cbProject->itemText(i);
-    const int gap = text.indexOf(QStringLiteral("  "));
-    return gap < 0 ? text : text.mid(gap + 2);
-}
-
-void TFrmEmployeeTrans::ChooseProject(int index)
-{
-    if (index < 0 || index >= cbProject->count()) {
-        UpdateCaption();
-        UpdateActions();
-        return;
-    }
-    // A row half entered on the project shown is saved first.
-    m_dm->Rows()->CheckBrowseMode();
-    cbProject->setCurrentIndex(index);
-    m_dm->OpenProject(cbProject->itemData(index).toInt());
-    grdRows->ClearGroups();
-    UpdateCaption();
-    UpdateActions();
-}
-
-void TFrmEmployeeTrans::UpdateCaption()
-{
-    setWindowTitle(QStringLiteral("Ημερήσιες κινήσεις Υπαλλήλων Εργου \"%1\"").arg(ProjectName()));
-}
 
 void TFrmEmployeeTrans::UpdateActions()
 {
@@ -325,37 +244,19 @@ void TFrmEmployeeTrans::UpdateActions()
     actDetails->setEnabled(open && (!m_dm->Rows()->IsEmpty() || m_dm->Rows()->IsEditing()));
 }
 
-void TFrmEmployeeTrans::StateChanged()
+TFrmEmployeeTransEdit* TFrmEmployeeTrans::Details() const
 {
-    UpdateActions();
-    if (!m_dm->Rows()->IsEditing() || m_detailsPending || (m_details && m_details->isVisible()))
-        return;
-    // After the row has entered its state: the dialog shows its values.
-    m_detailsPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_detailsPending = false;
-        if (m_dm->Rows()->IsEditing())
-            RunGuarded([this] { ShowDetails(); }, this);
-    });
+    return static_cast<TFrmEmployeeTransEdit*>(DetailsDialog());
 }
 
-void TFrmEmployeeTrans::ShowDetails()
+QDialog* TFrmEmployeeTrans::NewDetails()
 {
-    if (!m_dm->Rows()->Active() || (m_dm->Rows()->IsEmpty() && !m_dm->Rows()->IsEditing()))
-        return;
-    if (!m_details)
-        m_details = new TFrmEmployeeTransEdit(this);
-    m_details->Prepare();
-    if (!m_details->isVisible()) {
-        m_details->adjustSize();
-        // Centred on the window.
-        const QRect frame = FrameWidget()->frameGeometry();
-        m_details->move(frame.center() - m_details->rect().center());
-        m_details->show();
-    }
-    m_details->raise();
-    m_details->activateWindow();
-    m_details->edDate->setFocus();
+    return new TFrmEmployeeTransEdit(this);
+}
+
+void TFrmEmployeeTrans::PrepareDetails(QDialog* details)
+{
+    static_cast<TFrmEmployeeTransEdit*>(details)->Prepare();
 }
 
 void TFrmEmployeeTrans::PrintRows()
@@ -366,55 +267,6 @@ void TFrmEmployeeTrans::PrintRows()
     rows->CheckBrowseMode();
     const int employee = rows->IsEmpty() ? -1 : rows->FieldByName(QStringLiteral("EmployeeId"))->AsInteger();
     Printer()(this, ProjectId(), employee);
-}
-
-void TFrmEmployeeTrans::showEvent(QShowEvent* event)
-{
-    TFrmBasic::showEvent(event);
-    if (!m_columnsLoaded) {
-        m_columnsLoaded = true;
-        LoadColumns();
-    }
-}
-
-void TFrmEmployeeTrans::WindowClosing()
-{
-    if (m_details)
-        m_details->close();
-    SaveColumns();
-    TFrmBasic::WindowClosing();
-}
-
-void TFrmEmployeeTrans::LoadColumns()
-{
-    const std::unique_ptr<QSettings> ini = OpenSettingsFile();
-    if (!ini)
-        return;
-    ini->beginGroup(IniSection());
-    LoadColumnSettings(*ini, grdRows);
-    // Layouts kept before the end date had a column of its own get it second.
-    bool hasEnd = false;
-    for (const QString& key : ini->childKeys())
-        if (QRegularExpression(QStringLiteral("^Column\\d+$")).match(key).hasMatch() &&
-            ini->value(key).toString().compare(QLatin1String("DateEos"), Qt::CaseInsensitive) == 0)
-            hasEnd = true;
-    if (!hasEnd) {
-        QHeaderView* header = grdRows->horizontalHeader();
-        for (int logical = 0; logical < header->count(); ++logical) {
-            const TField* f = grdRows->ColumnField(logical);
-            if (f && f->FieldName() == QLatin1String("DateEos"))
-                header->moveSection(header->visualIndex(logical), 1);
-        }
-    }
-}
-
-void TFrmEmployeeTrans::SaveColumns()
-{
-    const std::unique_ptr<QSettings> ini = OpenSettingsFile();
-    if (!ini)
-        return;
-    ini->beginGroup(IniSection());
-    SaveColumnSettings(*ini, grdRows);
 }
 
 void OpenEmployeeTransWindow()

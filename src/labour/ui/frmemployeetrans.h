@@ -1,19 +1,16 @@
 #pragma once
 
-#include "ui/frmbasic.h"
+#include "frmprojectwork.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <functional>
 
 class QAction;
-class QComboBox;
 class QPushButton;
 
 namespace varelo {
 
-class TDBGroupedGrid;
-class TDBNavigator;
 class TDmEmployeeTrans;
 class TEnhDBComboBox;
 class TEnhDBDateEdit;
@@ -63,32 +60,19 @@ private:
 };
 
 // "Ημερήσιες κινήσεις Υπαλλήλων Εργου": the daily work of employees on the
-// project chosen, grouped by day, newest first. A new row or a change opens
-// the detail dialog; the copied rates and the amounts are not typed.
-//
-// The order and widths of the columns are kept per user in the section
-// "EmployeeTrans" ("Column%d", "Column%dWidth").
-class TFrmEmployeeTrans : public TFrmBasic {
+// project chosen. A new row or a change opens the detail dialog; the copied
+// rates and the amounts are not typed. The columns are kept in the section
+// "EmployeeTrans".
+class TFrmEmployeeTrans : public TFrmProjectWork {
     Q_OBJECT
 public:
     explicit TFrmEmployeeTrans(TEnhDatabase* db, QWidget* parent = nullptr);
     ~TFrmEmployeeTrans() override;
 
     QString IniSection() const override { return QStringLiteral("EmployeeTrans"); }
-    // Daily work belongs to projects, not to the working company.
-    TCompanyFollow CompanyFollow() const override { return TCompanyFollow::Unaffected; }
-
     TDmEmployeeTrans* Dm() const { return m_dm; }
-    TEnhDataSource* Source() const { return m_source; }
-    // The project shown: its id and description (-1 and "" when there is none).
-    int ProjectId() const;
-    QString ProjectName() const;
-    // Shows the rows of a project of the selector.
-    void ChooseProject(int index);
 
-    // "Λεπτομέρειες": the detail dialog on the current row.
-    void ShowDetails();
-    TFrmEmployeeTransEdit* Details() const { return m_details; }
+    TFrmEmployeeTransEdit* Details() const;
     // "Εκτύπωση Κινήσεων": the printout for the project and the row's employee.
     void PrintRows();
 
@@ -97,31 +81,18 @@ public:
     static std::function<void(QWidget* owner, int projectId, int employeeId)>& Printer();
     static std::function<void()>& PersonsWindow();
 
-    QComboBox* cbProject = nullptr;
-    TDBNavigator* navigator = nullptr;
-    TDBGroupedGrid* grdRows = nullptr;
     QAction* actDetails = nullptr;
     QAction* actEmployees = nullptr;
     QAction* actPrint = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void WindowClosing() override;
+    void UpdateActions() override;
+    QDialog* NewDetails() override;
+    void PrepareDetails(QDialog* details) override;
+    bool EndDateSecond() const override { return true; }
 
 private:
-    void FillProjects();
-    void UpdateCaption();
-    void UpdateActions();
-    // A new row or a change opens the dialog, once the row is in its state.
-    void StateChanged();
-    void LoadColumns();
-    void SaveColumns();
-
     TDmEmployeeTrans* m_dm;
-    TEnhDataSource* m_source = nullptr;
-    QPointer<TFrmEmployeeTransEdit> m_details;
-    bool m_columnsLoaded = false;
-    bool m_detailsPending = false;
 };
 
 // Opens the window (one instance) on the main database.
