@@ -46,10 +46,11 @@ QString NameOf(TEnhDatabase* db, QHash<int, QString>& names, const char* sql, co
 const char* const ItemNameSql = "SELECT {Name} FROM {PIECEWORK} WHERE {Id} = ?";
 const char* const PersonNameSql = "SELECT {FIRM} FROM {PERSONS} WHERE {Id} = ?";
 
-QList<TPieceWorkChoice> Choices(TEnhDatabase* db, const char* sql, QHash<int, QString>& names, bool withCode)
+QList<TPieceWorkChoice> Choices(TEnhDatabase* db, const char* sql, QHash<int, QString>& names, bool withCode,
+                                const QVariantList& values = {})
 {
     QList<TPieceWorkChoice> choices;
-    QSqlQuery q = db->Exec(db->Expand(QString::fromUtf8(sql)));
+    QSqlQuery q = db->Exec(db->Expand(QString::fromUtf8(sql)), values);
     while (q.next()) {
         const int id = q.value(0).toInt();
         const QString name = q.value(1).toString();
@@ -143,8 +144,14 @@ QList<TPieceWorkChoice> TDmPieceWorkTrans::ItemChoices() const
 
 QList<TPieceWorkChoice> TDmPieceWorkTrans::PersonChoices() const
 {
-    return Choices(Database(), "SELECT {Id}, {FIRM}, {CD} FROM {PERSONS} WHERE {Id} IS NOT NULL ORDER BY {FIRM}, {CD}",
-                   *m_personNames, true);
+    // Every person may be chosen; the subcontractors of the row's item come
+    // first, so that the usual choice is at the top of a long list.
+    const QVariant item = m_rows->Active() ? m_rows->FieldByName(QStringLiteral("PieceWorkId"))->Value() : QVariant();
+    return Choices(Database(),
+                   "SELECT p.{Id}, p.{FIRM}, p.{CD} FROM {PERSONS} p WHERE p.{Id} IS NOT NULL ORDER BY "
+                   "CASE WHEN EXISTS (SELECT 1 FROM {PIECEWORKPERSON} a WHERE a.{PWId} = ? AND a.{PrsId} = p.{Id}) "
+                   "THEN 0 ELSE 1 END, p.{FIRM}, p.{CD}",
+                   *m_personNames, true, {item.isNull() ? QVariant(0) : QVariant(item.toInt())});
 }
 
 QStringList TDmPieceWorkTrans::ItemTexts() const

@@ -47,7 +47,8 @@ public:
     std::function<void(const QString& message)> OnInformation;
 
     // The choices of a row's item (by name) and of its subcontractor (every
-    // person, by name), and their texts for the grid's drop-downs.
+    // person: the current row's item's subcontractors first, then by name),
+    // and their texts for the grid's drop-downs.
     QList<TPieceWorkChoice> ItemChoices() const;
     QList<TPieceWorkChoice> PersonChoices() const;
     QStringList ItemTexts() const;

@@ -94,6 +94,30 @@ class TestDmPieceWorkTrans : public QObject {
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    // Every person may be chosen for a row; the row's item's subcontractors
+    // come first.
+    void subcontractorsOfTheItemFirst()
+    {
+        TFixture f;
+        f.db()->Exec(QStringLiteral("INSERT INTO PERSONS (Id, CD, FIRM, Active) VALUES (23, 'Σ23', 'Αγγελος', ?)"), {true});
+        auto ids = [&f] {
+            QList<int> list;
+            for (const TPieceWorkChoice& c : f.m->PersonChoices())
+                list << c.value.toInt();
+            return list;
+        };
+        f.m->Rows()->Insert();
+        f.F("PieceWorkId")->SetValue(2);
+        QList<int> offered = ids();
+        QCOMPARE(offered.size(), 3);
+        QCOMPARE(offered.first(), 22);
+        f.F("PieceWorkId")->SetValue(1);
+        offered = ids();
+        QCOMPARE(QSet<int>(offered.begin(), offered.begin() + 2), (QSet<int>{21, 22}));
+        QCOMPARE(offered.last(), 23);
+        f.m->Rows()->Cancel();
+    }
+
     // The price in force on the row's day at its boundaries; none found
     // tells so and keeps the price the row had, which may be typed.
     void unitPrice_data()
