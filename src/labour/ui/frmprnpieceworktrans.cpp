@@ -1,5 +1,7 @@
 #include "frmprnpieceworktrans.h"
 
+#include "workcriteria.h"
+
 #include "core/dmmain.h"
 #include "core/globaldata.h"
 #include "data/enhdatasource.h"
@@ -28,42 +30,6 @@ namespace {
 const QString Section = QStringLiteral("PrnPieceWorkTrans");
 const QString FromField = QStringLiteral("FromDate");
 const QString ToField = QStringLiteral("ToDate");
-
-// Dates are kept as day numbers counted from 30/12/1899; 0 stands for none.
-const QDate DayZero(1899, 12, 30);
-int DayNumber(const QDate& date)
-{
-    return date.isValid() ? int(DayZero.daysTo(date)) : 0;
-}
-QDate FromDayNumber(int day)
-{
-    return day > 0 ? DayZero.addDays(day) : QDate();
-}
-
-// The keys of every row a grid shows.
-QStringList AllKeys(TDBMSGrid* grid)
-{
-    QStringList keys;
-    TEnhDataSet* ds = grid->DataSet();
-    if (!ds || !ds->Active()) return keys;
-    const int key = ds->FieldByName(grid->KeyField())->Index();
-    const int count = ds->RecordCount();
-    keys.reserve(count);
-    for (int row = 0; row < count; ++row)
-        keys << ds->RowAt(row).value(key).toString().trimmed();
-    return keys;
-}
-
-// The ids a grid chooses: its selection, or, with none, its current row.
-QList<int> Chosen(TDBMSGrid* grid)
-{
-    QList<int> ids;
-    for (const QString& key : grid->Selection())
-        ids << key.toInt();
-    TEnhDataSet* ds = grid->DataSet();
-    if (ids.isEmpty() && ds && ds->Active() && !ds->IsEmpty()) ids << ds->FieldByName(grid->KeyField())->AsInteger();
-    return ids;
-}
 
 } // namespace
 
